@@ -162,9 +162,10 @@ TEST_F(MercenaryViewTest, BannersNeedTheMoneyAndPeace) {
         m_view->Update();
         EXPECT_EQ(Enabled(Banner(0)), c.enabled);
         EXPECT_EQ(Tip(*m_view, &Banner(0)), c.reason);
-        if (c.enabled)
+        if (c.enabled) {
             EXPECT_EQ(Tip(*m_view, &Banner(0), true),
                       m_player->GetUnitBuildText(*Unit("levy_pikemen"), m_city->GetId(), true));
+        }
     }
     if (siege) m_city->OnSiegeEnded();
 }

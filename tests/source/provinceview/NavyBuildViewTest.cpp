@@ -112,8 +112,9 @@ TEST_F(NavyBuildViewTest, BannersNeedTheOwnersTreasuryAboveTheCost) {
                       : c.row;
         EXPECT_EQ(Tip(*m_view, ShipRow(0).GetIcon("icon_type")), row);
         EXPECT_EQ(Tip(*m_view, ShipRow(0).GetTextLabel("unit_name")), row);
-        if (c.enabled)
+        if (c.enabled) {
             EXPECT_EQ(Tip(*m_view, &Banner(0), true), m_player->GetUnitBuildText(carrack, m_port->GetId(), false));
+        }
     }
     // A pressed-looking state is left alone while the banner may be used.
     m_player->SetTreasury(cost + cost);
