@@ -130,7 +130,7 @@ void CCorneredTileSpriteType::GetFrameSize(uint16_t& width, uint16_t& height) co
 }
 
 bool CCorneredTileSpriteType::ContainsPoint(int16_t x, int16_t y, int16_t x0, int16_t y0, float) const {
-    return x >= x0 && x <= x0 + m_width && y >= y0 && y <= y0 + m_height;
+    return BoxContains(x, y, x0, y0, m_width, m_height);
 }
 
 void CCorneredTileSpriteType::SetSize(uint16_t width, uint16_t height) {

@@ -56,6 +56,10 @@ public:
     const std::string& GetTextureFileName() const override { return m_textureFile; }
     // The box (the object's top left at (x0, y0)), both ends included.
     bool ContainsPoint(int16_t x, int16_t y, int16_t x0, int16_t y0, float scale) const override;
+    // The same rule over a box of any size (each instance has its own).
+    static bool BoxContains(int32_t x, int32_t y, int32_t x0, int32_t y0, int32_t width, int32_t height) {
+        return x >= x0 && x <= x0 + width && y >= y0 && y <= y0 + height;
+    }
     void SetColor(const CColor& color) override { m_color = color; }
     // Negative sizes are 0; a new size makes the next draw build again.
     void SetSize(uint16_t width, uint16_t height) override;

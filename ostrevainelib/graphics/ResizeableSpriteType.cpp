@@ -76,7 +76,7 @@ void CResizeableSpriteType::GetFrameSize(uint16_t& width, uint16_t& height) cons
 }
 
 bool CResizeableSpriteType::ContainsPoint(int16_t x, int16_t y, int16_t x0, int16_t y0, float) const {
-    return x0 < x && x < x0 + m_width && y0 < y && y < y0 + m_height;
+    return BoxContains(x, y, x0, y0, m_width, m_height);
 }
 
 void CResizeableSpriteType::SetSize(uint16_t width, uint16_t height) {

@@ -47,6 +47,10 @@ public:
     const std::string& GetTextureFileName() const override { return m_textureFile; }
     // Strictly inside the box whose top left is (x0, y0): the edges are out.
     bool ContainsPoint(int16_t x, int16_t y, int16_t x0, int16_t y0, float scale) const override;
+    // The same rule over a box of any size (each instance has its own).
+    static bool BoxContains(int32_t x, int32_t y, int32_t x0, int32_t y0, int32_t width, int32_t height) {
+        return x0 < x && x < x0 + width && y0 < y && y < y0 + height;
+    }
     // Negative sizes are 0.
     void SetSize(uint16_t width, uint16_t height) override;
     void SetSize(int32_t width, int32_t height);

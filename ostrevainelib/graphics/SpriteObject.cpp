@@ -1,5 +1,7 @@
 #include "graphics/SpriteObject.h"
 
+#include "graphics/CorneredTileSpriteType.h"
+#include "graphics/ResizeableSpriteType.h"
 #include "graphics/SpriteType.h"
 
 namespace {
@@ -166,6 +168,24 @@ CSizedSpriteObject::CSizedSpriteObject(uint32_t packedSize, CSpriteType* type)
 void CSizedSpriteObject::GetSize(uint16_t& width, uint16_t& height) const {
     width = m_sizeWidth;
     height = m_sizeHeight;
+}
+
+float CSizedSpriteObject::HitTest(int32_t x, int32_t y, const SMatrix&, const SVector3&, int32_t, bool) {
+    if (!m_type) return 0.0f;
+    float cx = 0.0f, cy = 0.0f;
+    GetCentre(cx, cy);
+    const int16_t x0 = TruncateSpriteCoordinate(cx), y0 = TruncateSpriteCoordinate(cy);
+    if (!BoxContains(static_cast<int16_t>(x), static_cast<int16_t>(y), x0, y0)) return 0.0f;
+    const int16_t dx = static_cast<int16_t>(x - x0), dy = static_cast<int16_t>(y - y0);
+    return m_type->IsTransparentAt(dx, dy, GetFrame()) ? 0.0f : 1.0f;
+}
+
+bool CCorneredTileSpriteObject::BoxContains(int16_t x, int16_t y, int16_t x0, int16_t y0) const {
+    return CCorneredTileSpriteType::BoxContains(x, y, x0, y0, m_sizeWidth, m_sizeHeight);
+}
+
+bool CResizeableSpriteObject::BoxContains(int16_t x, int16_t y, int16_t x0, int16_t y0) const {
+    return CResizeableSpriteType::BoxContains(x, y, x0, y0, m_sizeWidth, m_sizeHeight);
 }
 
 void CCorneredTileSpriteObject::Update() {

@@ -106,9 +106,15 @@ public:
         m_sizeWidth = width;
         m_sizeHeight = height;
     }
+    // Hit over the object's own box: the shared type holds the size of the
+    // instance drawn last, and is not touched here.
+    float HitTest(int32_t x, int32_t y, const SMatrix& view, const SVector3& direction, int32_t extra,
+                  bool orthographic) override;
 
 protected:
     CSizedSpriteObject(uint32_t packedSize, CSpriteType* type);
+    // The type's edge rule over a box of the object's size, top left at (x0, y0).
+    virtual bool BoxContains(int16_t x, int16_t y, int16_t x0, int16_t y0) const = 0;
 
     CSpriteType* m_type;
     uint16_t m_state = 0;
@@ -128,6 +134,9 @@ public:
     // (x, y) becomes the centre, y counting down from the screen's top.
     void SetPosition(int32_t x, int32_t y) override;
     void GetCentre(float& x, float& y) const override;
+
+protected:
+    bool BoxContains(int16_t x, int16_t y, int16_t x0, int16_t y0) const override;
 };
 
 // The instance of a resizeable type: drawn at its own size.
@@ -140,6 +149,9 @@ public:
     void SetTime(float time) override { m_time = time; }
     float GetTime() const override { return m_time; }
     void Update();
+
+protected:
+    bool BoxContains(int16_t x, int16_t y, int16_t x0, int16_t y0) const override;
 
 private:
     float m_time = 0.0f;

@@ -5,6 +5,7 @@
 #include "commands/StandingCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "graphics/CallBackRenderObject.h"
 #include "graphics/Graphics.h"
 #include "graphics/Light.h"
 #include "gui/Button.h"
@@ -12,6 +13,7 @@
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
 #include "gui/GuiElement3d.h"
+#include "gui/GuiElementTypes.h"
 #include "gui/PictureButton.h"
 #include "gui/TextLabel.h"
 #include "gui/TooltipData.h"
@@ -201,15 +203,32 @@ void CProvincePanel::HideButtons(std::initializer_list<const char*> names) {
 }
 
 void CProvincePanel::PlaceCityView() {
-    CCityView* view = GetCityView();
-    if (!view || !m_window) return;
+    if (!m_window) return;
     SGuiPoint at = m_window->GetScreenPosition();
     if (const CIcon* background = m_window->GetIcon("provincepanel_bg")) {
         at.x = static_cast<int16_t>(at.x + background->GetPosition().x);
         at.y = static_cast<int16_t>(at.y + background->GetPosition().y);
     }
+    PlaceCityPick();
+    CCityView* view = GetCityView();
+    if (!view) return;
     view->SetScreenPosition(at.x + kCityInset, at.y + kCityInset);
     view->SetProvincePanel(this);
+}
+
+// The pick rectangle of "city_gfx_view" is read from its render object's
+// world place, which counts from the screen's middle: without an
+// orientation the element stands half a screen up and left of the window,
+// off the screen, and the city picture never heard the pointer. It is put
+// where the file places the element in the window.
+void CProvincePanel::PlaceCityPick() {
+    C3dGuiElement* city = m_window->Get3dGuiElement("city_gfx_view");
+    CCallBackRenderObject* render = city ? city->GetRenderObject() : nullptr;
+    const auto* type = city ? dynamic_cast<const C3dGuiElementType*>(city->GetType()) : nullptr;
+    if (!render || !type || !m_graphics) return;
+    int32_t width = 0, height = 0;
+    m_graphics->GetScreenSize(width, height);
+    render->SetPosition(type->GetPosition().x + width / 2, type->GetPosition().y + height / 2);
 }
 
 // The overview's create or destroy button: destroy where the province is

@@ -142,6 +142,7 @@ private:
     void ShowCotButtons();
     void HideButtons(std::initializer_list<const char*> names);
     void PlaceCityView();
+    void PlaceCityPick();
     void DressCity(CProvince& province);
     void SetOwnButtons(CProvince& province);
 

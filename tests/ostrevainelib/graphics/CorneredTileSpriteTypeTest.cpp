@@ -266,6 +266,33 @@ TEST_F(CorneredTileTest, ContainsPointTakesBothEdgesIn) {
     EXPECT_FALSE(type.ContainsPoint(10, 121, 10, 20, 1.0f));
 }
 
+// Two panels of one type (a window's large background, a small frame drawn
+// after it): each is hit over its own size, whichever was drawn last, and
+// testing leaves the type at the size drawn last.
+TEST_F(CorneredTileTest, EachPanelIsHitOverItsOwnSize) {
+    CCorneredTileSpriteType& type = Panel();
+    CCorneredTileSpriteObject large(fixture.graphics.GetPackedScreenSize(), &type);
+    CCorneredTileSpriteObject small(fixture.graphics.GetPackedScreenSize(), &type);
+    large.SetSize(420, 500);
+    small.SetSize(50, 20);
+    for (CCorneredTileSpriteObject* panel : {&large, &small}) {
+        panel->SetPosition(0, 0);
+        panel->SetWorldMatrix(panel->GetLocalMatrix());
+    }
+    const auto hit = [](CCorneredTileSpriteObject& panel, int32_t x, int32_t y) {
+        return panel.HitTest(x, y, SMatrix{}, {}, 0, false);
+    };
+    small.Render(fixture.graphics, fixture.Device(), SMatrix{}, 0.0f, 0, 0);
+    EXPECT_EQ(hit(large, 410, 300), 1.0f);
+    EXPECT_EQ(hit(large, 421, 300), 0.0f);
+    large.Render(fixture.graphics, fixture.Device(), SMatrix{}, 0.0f, 0, 0);
+    EXPECT_EQ(hit(small, 50, 20), 1.0f);
+    EXPECT_EQ(hit(small, 60, 20), 0.0f);
+    EXPECT_EQ(hit(large, 410, 300), 1.0f);
+    EXPECT_EQ(type.GetSize().x, 420);
+    EXPECT_EQ(type.GetSize().y, 500);
+}
+
 TEST_F(CorneredTileTest, StateZeroDrawsPlainAndTintedEvenWithAnEffect) {
     CCorneredTileSpriteType& type = Panel("noOfFrames = 3 borderSize = { x = 8 y = 8 } effectFile = \"gfx\\FX\\buttonstate.fx\"");
     CShaderEffect* effect = fixture.graphics.GetEffectHandler().GetEffectByName("ButtonEffect");

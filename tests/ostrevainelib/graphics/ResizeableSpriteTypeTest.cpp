@@ -174,4 +174,30 @@ TEST_F(ResizeableTest, HitsLeaveTheEdgesOut) {
     EXPECT_FALSE(type.ContainsPoint(20, 40, 10, 20, 1.0f));
 }
 
+// A strip drawn small after a large one of the same type: the large one is
+// still hit over its own box (edges out), and the type keeps the small size.
+TEST_F(ResizeableTest, EachStripIsHitOverItsOwnSize) {
+    CResizeableSpriteType& type = Strip();
+    CResizeableSpriteObject large(fixture.graphics.GetPackedScreenSize(), &type);
+    CResizeableSpriteObject small(fixture.graphics.GetPackedScreenSize(), &type);
+    large.SetSize(300, 200);
+    small.SetSize(30, 10);
+    for (CResizeableSpriteObject* strip : {&large, &small}) {
+        strip->SetPosition(0, 0);
+        strip->SetWorldMatrix(strip->GetLocalMatrix());
+    }
+    float x0 = 0.0f, y0 = 0.0f;
+    large.GetCentre(x0, y0);
+    const int32_t left = static_cast<int32_t>(x0), top = static_cast<int32_t>(y0);
+    const auto hit = [](CResizeableSpriteObject& strip, int32_t x, int32_t y) {
+        return strip.HitTest(x, y, SMatrix{}, {}, 0, false);
+    };
+    small.Render(fixture.graphics, fixture.Device(), SMatrix{}, 0.0f, 1, 0);
+    EXPECT_EQ(hit(large, left + 299, top + 150), 1.0f);
+    EXPECT_EQ(hit(large, left + 300, top + 150), 0.0f);
+    EXPECT_EQ(hit(small, left + 29, top + 5), 1.0f);
+    EXPECT_EQ(hit(small, left + 40, top + 5), 0.0f);
+    EXPECT_EQ(type.GetSize().x, 30);
+}
+
 }  // namespace

@@ -50,6 +50,15 @@ up left
 until-shown provincepanel 2
 selected
 field provincepanel/provincetext_provincename
+move 200 400
+frames 1
+down left
+frames 1
+up left
+frames 2
+pick 200 400
+selected
+field provincepanel/provincetext_provincename
 move 60 290
 frames 1
 down left
@@ -119,6 +128,10 @@ if(own_name MATCHES " capital$")
 endif()
 foreach(expected
         "pick 570 228 [^\n]*\nshown provincepanel\nselected 1\nfield provincepanel/provincetext_provincename ${own_name}\n"
+        # A click in the city picture, far outside the size the panel's
+        # shared frame type was last drawn at, stays in the panel: the map
+        # province beneath is not selected.
+        "\npick 200 400 province [0-9]+ [^\n]*\nselected 1\nfield provincepanel/provincetext_provincename ${own_name}\n"
         "field provincepanel/provincetext_provincename   Neuburg \ndate [0-9.]+\nshown provincepanel\n")
   if(NOT output MATCHES "${expected}")
     message(FATAL_ERROR "expected \"${expected}\"\n${output}")
