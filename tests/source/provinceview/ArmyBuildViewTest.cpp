@@ -251,16 +251,16 @@ TEST_F(ArmyBuildViewTest, BackButtonsReturnToTheOverview) {
     const struct {
         const char* page;
         const char* button;
-        void (CProvincePanel::*open)();
+        void (*open)(CProvincePanel&);
     } cases[] = {
-        {"regimental_camp", "back_button", &CProvincePanel::OnBuildRegiment},
-        {"mercenary_camp", "back_button", &CProvincePanel::OnBuildMercenary},
-        {"shipyard", "back_button", &CProvincePanel::OnBuildShip},
-        {"build_buildings", "Back_Button", &CProvincePanel::OnBuildBuilding},
+        {"regimental_camp", "back_button", [](CProvincePanel& p) { p.OnBuildRegiment(); }},
+        {"mercenary_camp", "back_button", [](CProvincePanel& p) { p.OnBuildMercenary(); }},
+        {"shipyard", "back_button", [](CProvincePanel& p) { p.OnBuildShip(); }},
+        {"build_buildings", "Back_Button", [](CProvincePanel& p) { p.OnBuildBuilding(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
-        (m_panel->*c.open)();
+        c.open(*m_panel);
         ASSERT_TRUE(Page(c.page).IsVisible());
         CButton* back = Page(c.page).GetButton(c.button);
         ASSERT_NE(back, nullptr);
