@@ -2,12 +2,24 @@
 # fixed frame clock: with the console's cash the player can afford to move
 # the capital to its own city: the capital's button explains the move, opens
 # the confirmation in the screen's middle, declining posts nothing and
-# agreeing one move; the decisions page opens from the overview and its
-# first row takes its decision; kt7sim plays the posted orders from the same
-# start and the save holds their effects.
+# agreeing one move; the missionary's button sends one and then recalls it,
+# each through its confirmation; the decisions page opens from the overview
+# and its first row takes its decision; kt7sim plays the posted orders from
+# the same start and the save holds their effects.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
+# The player's own city holds another faith, so a missionary may go there.
+file(GLOB city_history "${WORK}/world/history/provinces/16 - *.txt")
+if(NOT city_history)
+  message(FATAL_ERROR "the tiny world has no province 16")
+endif()
+file(READ "${city_history}" text)
+string(REPLACE "religion = aurelic" "religion = gloaming" changed "${text}")
+if(changed STREQUAL text)
+  message(FATAL_ERROR "province 16 is not of the player's faith:\n${text}")
+endif()
+file(WRITE "${city_history}" "${changed}")
 
 # The section sign, as the player's keyboard types it, opens and closes the
 # console.
@@ -22,6 +34,9 @@ until-shown PauseText 1
 text \"${section}\"
 frames 1
 text \"cash\"
+key enter
+frames 1
+text \"missionary\"
 key enter
 frames 1
 text \"${section}\"
@@ -59,6 +74,20 @@ frames 2
 visible DefaultConfirm
 commands
 pick 570 228
+click provincepanel/province_info_window/send_missionary_window/send_envoy_button
+frames 2
+element DefaultConfirm/Description
+click DefaultConfirm/AgreeButton
+frames 2
+visible DefaultConfirm
+commands
+click provincepanel/province_info_window/send_missionary_window/send_envoy_button
+frames 2
+element DefaultConfirm/Description
+click DefaultConfirm/AgreeButton
+frames 2
+visible DefaultConfirm
+commands
 click provincepanel/province_info_window/decision_button
 frames 2
 visible provincepanel/decisions_view
@@ -82,6 +111,9 @@ if(NOT output MATCHES "pick 570 228 province ([0-9]+) ([^\n]+)\n")
   message(FATAL_ERROR "no province at 570 228\n${output}")
 endif()
 set(own ${CMAKE_MATCH_1})
+if(NOT own EQUAL 16)
+  message(FATAL_ERROR "570 228 is not province 16, whose faith the test changed\n${output}")
+endif()
 foreach(expected
         "window provincepanel 0 268 [0-9]+ [0-9]+ shown\n"
         "tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ [^\n]*Move the capital here\\. It costs [0-9]+"
@@ -112,8 +144,9 @@ foreach(answer Decline Agree)
                         "button lies outside it\n${output}")
   endif()
 endforeach()
-# The script's command lists in order: the console's cash, the declined
-# move (empty), the agreed one, the decision.
+# The script's command lists in order: the console's cash and missionary,
+# the declined move (empty), the agreed one, the missionary sent, recalled,
+# the decision.
 set(count 0)
 set(rest "${output}")
 foreach(i RANGE 9)
@@ -127,8 +160,8 @@ foreach(i RANGE 9)
   string(SUBSTRING "${rest}" 0 ${end} list_${count})
   math(EXPR count "${count} + 1")
 endforeach()
-if(NOT count EQUAL 4)
-  message(FATAL_ERROR "expected four command lists\n${output}")
+if(NOT count EQUAL 6)
+  message(FATAL_ERROR "expected six command lists\n${output}")
 endif()
 set(cash "${list_0}")
 set(moved "${list_2}")
@@ -139,6 +172,21 @@ string(REGEX MATCHALL "(^|\n)[a-z_]+={" kinds "${moved}")
 list(LENGTH kinds moved_count)
 if(NOT moved_count EQUAL 1 OR NOT moved MATCHES "^move_capital={\n[^}]*location=${own}\n")
   message(FATAL_ERROR "agreeing did not post one move of the capital to ${own}:\n${moved}")
+endif()
+# The missionary's button sends one, then offers and posts its recall.
+foreach(sent 3 4)
+  set(cancel no)
+  if(sent EQUAL 4)
+    set(cancel yes)
+  endif()
+  string(REGEX MATCHALL "(^|\n)[a-z_]+={" kinds "${list_${sent}}")
+  list(LENGTH kinds sent_count)
+  if(NOT sent_count EQUAL 1 OR NOT list_${sent} MATCHES "^send_missionary={\n[^}]*location=${own}\n[^}]*cancel=${cancel}\n")
+    message(FATAL_ERROR "the missionary's dialog did not post one order with cancel ${cancel}:\n${list_${sent}}")
+  endif()
+endforeach()
+if(NOT output MATCHES "element DefaultConfirm/Description text [^\n]*send a missionary to [^\n]*\n[^\n]*\nclick DefaultConfirm/AgreeButton[^\n]*\nvisible DefaultConfirm no\ncommands\nsend_missionary={[^}]*cancel=no[^}]*}\nend\nclick[^\n]*\nelement DefaultConfirm/Description text [^\n]*recall the missionary from [^\n]*\n")
+  message(FATAL_ERROR "the missionary's dialogs do not send, then recall\n${output}")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/PostedOrders.cmake)
 if(NOT posted_count EQUAL 1 OR NOT posted MATCHES "^execute_decision_command={\n[^}]*decision=\"([a-z_]+)\"\n[^}]*province=${own}\n")
@@ -152,7 +200,7 @@ if(NOT output MATCHES "playing ([A-Z]+)")
 endif()
 set(tag ${CMAKE_MATCH_1})
 # The paused game posted all on one day.
-file(WRITE ${WORK}/orders.txt "${date} = {\n${cash}${moved}${posted}}\n")
+file(WRITE ${WORK}/orders.txt "${date} = {\n${cash}${moved}${list_3}${list_4}${posted}}\n")
 execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 3 --plain --play ${tag} --orders ${WORK}/orders.txt
                         --days 2 --save ${WORK}/decided.kt7
                 RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
