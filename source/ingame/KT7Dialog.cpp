@@ -44,8 +44,13 @@ void CKT7Dialog::SetPosition(int32_t x, int32_t y) {
 
 void CKT7Dialog::CentreOnScreen() {
     if (!m_window) return;
+    // The window's place is its top left corner on the screen, whatever
+    // the type's orientation: the screen's free room is split on both sides.
+    int32_t width = 0, height = 0;
+    if (CGui* gui = m_window->GetGui())
+        if (CGraphics* graphics = gui->GetGraphics()) graphics->GetScreenSize(width, height);
     const SGuiPoint size = m_window->GetSize();
-    SetPosition(-size.x / 2, -size.y / 2);
+    SetPosition((width - size.x) / 2, (height - size.y) / 2);
 }
 
 void CKT7Dialog::BringToFront() {

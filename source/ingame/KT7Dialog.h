@@ -42,8 +42,8 @@ public:
     // The window at an offset from the screen's centre, each a signed 16-bit
     // value.
     virtual void SetPosition(int32_t x, int32_t y);
-    // The window's middle on the screen's middle (the offset is taken off
-    // by the window's own size).
+    // The window's middle on the screen's middle: its top left corner half
+    // the screen's room beyond its size in from the screen's.
     void CentreOnScreen();
     // Draws the window over (under) the other windows; over also raises its
     // elements in the manager's list, under sends them to its end.

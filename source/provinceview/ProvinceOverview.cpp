@@ -200,6 +200,7 @@ void CProvinceOverview::CommitCapitalName() {
     if (!box) return;
     const std::string name = TrimProvinceText(box->GetText());
     if (name.empty() || name == m_province->GetCapitalName() || !IsTypableProvinceName(name)) return;
+    if (name == TrimProvinceText(m_filledCapital)) return;
     // An edit is posted once: hiding and refreshing both commit it.
     if (m_postedCapital.first == m_province->GetId() && m_postedCapital.second == name) return;
     if (CSession* session = m_panel.GetIdler().GetSession()) {
@@ -315,6 +316,7 @@ void CProvinceOverview::Refresh(CProvince* province, CFixedWindow* panelWindow) 
                                      2));
     if (CEditBox* capital = m_window->GetEditBox("provincetext_capital")) {
         capital->SetText(province->GetCapitalName());
+        m_filledCapital = province->GetCapitalName();
         capital->AddForbiddenCharacter('"');
         capital->SetReadOnly(!player.owned);
     }

@@ -79,4 +79,7 @@ private:
     int32_t m_rebuilds = 0;
     // The last capital name posted, by province id.
     std::pair<int32_t, std::string> m_postedCapital{0, std::string()};
+    // The name the capital's box was filled with: only the player's edit of
+    // it is posted, never a name the game gave the province since.
+    std::string m_filledCapital;
 };

@@ -63,22 +63,26 @@ TEST_F(ProvinceDialogsTest, TheCapitalsDialogNamesTheProvinceAndThePrice) {
     }
 }
 
-// Placed by an offset from the screen's middle: the window's half size is
-// taken off, so that its middle is the screen's.
+// A window's place is its top left corner on the screen (the panel, laid
+// out from the lower left, stands its height above the bottom): the dialog
+// splits the screen's free room on both sides, whatever the type's offset.
 TEST_F(ProvinceDialogsTest, ADialogStandsInTheMiddleOfTheScreen) {
     int32_t width = 0, height = 0;
     GetGraphics()->GetScreenSize(width, height);
     ASSERT_GT(width, 0);
+    ASSERT_EQ(Window().GetPosition().y + Window().GetSize().y, height);
     CConfirmMoveCapital dialog(m_panel->GetOverview(), m_target);
     const SGuiPoint size = dialog.GetWindow()->GetSize();
     ASSERT_GT(size.x, 0);
-    int32_t x = 0, y = 0;
+    const SGuiPoint at = dialog.GetWindow()->GetPosition();
+    EXPECT_EQ(at.x, (width - size.x) / 2);
+    EXPECT_EQ(at.y, (height - size.y) / 2);
+    int32_t x = 0, y = 0, panelX = 0, panelY = 0;
     dialog.GetWindow()->GetRoot()->GetScreenPosition(x, y);
-    EXPECT_EQ(x, width / 2 - size.x / 2);
-    EXPECT_EQ(y, height / 2 - size.y / 2);
-    EXPECT_GE(x, 0);
-    EXPECT_LE(x + size.x, width);
-    EXPECT_LE(y + size.y, height);
+    Window().GetRoot()->GetScreenPosition(panelX, panelY);
+    // Drawn where the panel's frame puts a window of that place.
+    EXPECT_EQ(x - panelX, at.x - Window().GetPosition().x);
+    EXPECT_EQ(y - panelY, at.y - Window().GetPosition().y);
 }
 
 TEST_F(ProvinceDialogsTest, TwoPressesOpenOneDialogAndOnlyAgreeingPosts) {

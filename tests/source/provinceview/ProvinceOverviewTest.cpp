@@ -230,6 +230,21 @@ TEST_F(ProvinceOverviewTest, TheCapitalsNewNameIsPostedWhenTheOverviewMovesOn) {
     EXPECT_EQ(m_posted.capitals.size(), 1u) << "the name it has";
 }
 
+// The game renames the shown province (a decision): moving on keeps the
+// new name, unless the player edited the box.
+TEST_F(ProvinceOverviewTest, AGameRenameOfTheShownProvinceIsNotUndone) {
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    const std::string before = m_city->GetCapitalName();
+    m_city->SetCapitalName("Ostra Ford", false);
+    ASSERT_NO_FATAL_FAILURE(Open(m_unowned));
+    EXPECT_TRUE(m_posted.capitals.empty()) << "back to " << before;
+    ASSERT_NO_FATAL_FAILURE(Open(m_city));
+    m_city->SetCapitalName("Newmark", false);
+    Info().GetEditBox("provincetext_capital")->SetText("Altburg");
+    ASSERT_NO_FATAL_FAILURE(Open(m_unowned));
+    EXPECT_EQ(m_posted.capitals, (std::vector<std::string>{"Altburg"}));
+}
+
 // A province held by rebels names their faction; another occupier by its
 // country's name.
 TEST_F(ProvinceOverviewTest, TheOccupationTextNamesTheRebelFaction) {
