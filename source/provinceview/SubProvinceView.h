@@ -36,14 +36,4 @@ protected:
     CProvince* m_province = nullptr;
 };
 
-// A page whose contents are not built yet: it keeps the province it was
-// given, shows its (empty) window and explains nothing.
-class CPlainSubProvinceView : public CSubProvinceView {
-public:
-    using CSubProvinceView::CSubProvinceView;
-    void Refresh(CProvince* province, CFixedWindow*) override { m_province = province; }
-    void Update() override {}
-    void GetTooltip(STooltipData&, const CGuiObject&) override {}
-};
-
 // The body's pages after the overview each live in their own files.

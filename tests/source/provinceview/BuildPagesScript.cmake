@@ -8,17 +8,11 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/OwnCityClick.cmake)
 
 file(WRITE ${WORK}/script.txt "move 512 384
 until-shown PauseText 1
-pick 570 228
-move 570 228
-frames 1
-down left
-frames 1
-up left
-until-shown provincepanel 2
-click provincepanel/province_info_window/build_landunit_button
+${open_own_city}click provincepanel/province_info_window/build_landunit_button
 frames 2
 visible provincepanel/regimental_camp
 element provincepanel/regimental_camp/label_buildq

@@ -9,6 +9,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/OwnCityClick.cmake)
 # The player's own city holds another faith, so a missionary may go there.
 file(GLOB city_history "${WORK}/world/history/provinces/16 - *.txt")
 if(NOT city_history)
@@ -42,14 +43,7 @@ frames 1
 text \"${section}\"
 frames 1
 commands
-pick 570 228
-move 570 228
-frames 1
-down left
-frames 1
-up left
-until-shown provincepanel 2
-window provincepanel
+${open_own_city}window provincepanel
 move 250 284
 frames 2
 tooltip

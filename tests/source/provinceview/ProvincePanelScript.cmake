@@ -10,6 +10,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/OwnCityClick.cmake)
 
 # The name box stands at (20, 12) in the panel, which stands at the screen's
 # lower left (768 - 500 high): a click at (60, 290) puts the caret in it, and
@@ -44,14 +45,7 @@ selected
 commands
 camera ${start_camera}
 frames 1
-pick 570 228
-move 570 228
-frames 1
-down left
-frames 1
-up left
-until-shown provincepanel 2
-selected
+${open_own_city}selected
 field provincepanel/provincetext_provincename
 shot ${WORK}/own.tga
 move 200 400
