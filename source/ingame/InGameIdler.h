@@ -684,6 +684,10 @@ private:
     void UpdateOpenPanels();
     // The province view closes when the selection holds no province.
     void FollowSelectionWithViews();
+    // The menu bar's papacy button serves a player of the faith with the
+    // papacy, its empire button a player who knows the emperor's capital
+    // while the empire has electors.
+    void UpdateMenuBarButtons();
     void LoadScreenPictures();
     // The frame's part once the GUI had its events.
     void RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse);
