@@ -199,6 +199,20 @@ void CUiScriptRun::AddVerbs() {
             return true;
         });
     }
+    // The mouse rests on an element without pressing (its tooltip shows).
+    reader.AddVerb("hover", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const CGuiObject* element = FindShownGuiObject(words[1]);
+        if (!element || words[1].find('/') == std::string::npos) {
+            error = "no shown element " + words[1];
+            return false;
+        }
+        const SGuiPoint centre = ElementClickPoint(*element);
+        out << "hover " << words[1] << " at " << centre.x << " " << centre.y << "\n";
+        m_driver->Move(centre.x, centre.y);
+        m_driver->Frames(1);
+        return true;
+    });
     reader.AddVerb("load", [this](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
         const std::string path = GetSaveFolder() + words[1] + ".kt7";

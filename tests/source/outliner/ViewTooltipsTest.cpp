@@ -286,12 +286,12 @@ TEST_F(ModifierTooltipTest, EventOptionsAreDescribedInTheirOwnScope) {
     CGuiObject& button = Widget("EventOptionButton_chain");
     const int32_t draws = GameRandomDrawCount;
     const int32_t city = m_city->GetId();
-    // The first option works on a province: in the country's scope it has
-    // nothing to say.
+    // The first option works on the country's capital: in a province's
+    // scope, which has no country, it has nothing to say.
     const struct {
         int32_t option, seed, province;
         bool says;
-    } cases[] = {{0, 77, city, true}, {1, 77, city, true}, {0, 12345, 0, false}, {1, -5, 0, true}};
+    } cases[] = {{0, 77, city, false}, {1, 77, city, true}, {0, 12345, 0, true}, {1, -5, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
         button.SetName("9122_" + IntToString(c.option) + "_" + IntToString(c.seed) + "_" + IntToString(c.province));
