@@ -524,13 +524,17 @@ TEST_F(ViewTooltipChainTest, TimeOfARegimentRow) {
     CGuiObject& row = Widget("subunit_entry", Tag(*First(army)));
     CGuiObject& plain = Widget("no_such_widget", "any");
     constexpr int32_t kRounds = 2000;
-    const auto time = [&](const CGuiObject& widget) {
+    const auto time = [&](const CGuiObject& widget, bool answered) {
+        size_t length = 0;
         const auto start = std::chrono::steady_clock::now();
-        for (int32_t i = 0; i < kRounds; ++i) EXPECT_NE(Hover(widget).flag, 2);
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kRounds;
+        for (int32_t i = 0; i < kRounds; ++i) length += Hover(widget).header.size();
+        const double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kRounds;
+        EXPECT_EQ(length > 0, answered);
+        return micros;
     };
-    const double rowMicros = time(row);
-    const double plainMicros = time(plain);
+    const double rowMicros = time(row, true);
+    const double plainMicros = time(plain, false);
     std::printf("[ timing ] BuildTooltip: regiment row %.2f us, last fallback %.2f us, ratio %.2f\n", rowMicros,
                 plainMicros, rowMicros / plainMicros);
 }
