@@ -3,7 +3,9 @@
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
+#include "gui/CheckBox.h"
 #include "gui/InstantTextBox.h"
+#include "gui/PictureButton.h"
 #include "gui/TextLabel.h"
 #include "ingame/KT7Idler.h"
 #include "rules/Settings.h"
@@ -61,7 +63,12 @@ void COutLinerMember::ListenToClicks(CButtonObserver& glue) {
 }
 
 CGuiObject* COutLinerMember::GetElement(const char* name) const {
-    return GetWindow() ? GetWindow()->GetChild(name) : nullptr;
+    const CFixedWindow* window = GetWindow();
+    if (!window) return nullptr;
+    if (CGuiObject* text = window->GetInstantTextBox(name)) return text;
+    if (CGuiObject* child = window->GetChild(name)) return child;
+    if (CGuiObject* icon = window->GetIcon(name)) return icon;
+    return window->GetCheckBox(name);
 }
 
 CButton* COutLinerMember::GetStandardButton() const {
