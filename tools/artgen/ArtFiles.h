@@ -76,3 +76,7 @@ std::vector<SArtFile> MakeTopBarArtFiles();
 // the morale bar, the besieged town and a strip per terrain, written after
 // the top bar's.
 std::vector<SArtFile> MakeMilitaryArtFiles();
+// The outliner's pictures (below gfx/interface/, OutlinerArt.cpp): a unit
+// row's moving mark, a province row's siege mark and the panel's bottom
+// edge, written after the battle windows'.
+std::vector<SArtFile> MakeOutlinerArtFiles();

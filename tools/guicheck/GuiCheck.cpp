@@ -177,6 +177,14 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"counter_offset2", "positionType", IsPositionGuiType},
     {"modifier_start", "positionType", IsPositionGuiType},
     {"modifier_offset", "positionType", IsPositionGuiType},
+    // The outliner, its configuration and their rows, and the list's foot.
+    {"outliner", "windowType", IsWindowGuiType},
+    {"outliner_configuration", "windowType", IsWindowGuiType},
+    {"outliner_configuration_entry", "windowType", IsWindowGuiType},
+    {"outliner_bottom", "iconType",
+     [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"outliner_header_entry", "windowType", IsWindowGuiType},
+    {"outliner_unit_entry", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -278,6 +286,11 @@ const SHardWiredElements kHardWiredElements[] = {
       "phase_name", "label_battlename", "combat_may_retreat", "closebutton"}},
     {"combat_modifier", {"modifier_icon", "modifier_value"}},
     {"ship_unit", {"ship_name", "ship_str", "navy_icon"}},
+    {"outliner", {"outliner_list"}},
+    {"outliner_configuration", {"outliner_configuration_list", "close_button"}},
+    {"outliner_configuration_entry", {"outliner_checkbox", "outliner_list_text"}},
+    {"outliner_header_entry", {"entry_text", "outliner_standard"}},
+    {"outliner_unit_entry", {"entry_text", "info_text", "outliner_standard", "movment"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -171,6 +171,10 @@ class CCountedMember : public COutLinerMember {
 public:
     explicit CCountedMember(int32_t& deleted) : m_deleted(deleted) {}
     ~CCountedMember() override { ++m_deleted; }
+    void Refresh() override {}
+    int32_t GetCategory() const override { return 4; }
+    STooltipData& GetTooltip(STooltipData& tooltip, const CGuiObject*) override { return tooltip; }
+    bool OwnsWidget(const CGuiObject*) const override { return false; }
 
 private:
     int32_t& m_deleted;
