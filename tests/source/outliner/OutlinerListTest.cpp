@@ -162,8 +162,11 @@ TEST_F(OutlinerListTest, OpeningFillsByNumberUnderTitlesAndOnlyShownCategoriesGe
     EXPECT_NE(std::find(armyTitle, navyTitle, Name(army)), navyTitle);
     EXPECT_NE(std::find(navyTitle, listed.end(), Name(navy)), listed.end());
     // Nothing for the categories not shown, titles of empty ones unlisted.
-    for (int32_t n = 1; n < OUTLINER_CATEGORY_COUNT; ++n)
-        if (n != 12 && n != 13) EXPECT_TRUE(outliner.GetCategory(n).GetMembers().IsEmpty()) << n;
+    for (int32_t n = 1; n < OUTLINER_CATEGORY_COUNT; ++n) {
+        if (n != 12 && n != 13) {
+            EXPECT_TRUE(outliner.GetCategory(n).GetMembers().IsEmpty()) << n;
+        }
+    }
     EXPECT_EQ(std::find(listed.begin(), listed.end(), Title(11)), listed.end());
     EXPECT_EQ(outliner.GetList()->GetSize().height, std::min(SumOfHeights(outliner), outliner.GetMaxListHeight()));
 }
