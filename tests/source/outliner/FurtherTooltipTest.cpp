@@ -174,6 +174,29 @@ TEST_F(FurtherTooltipTest, ScorchAndDetachExplainTheFirstSelectedArmy) {
     EXPECT_EQ(Tip("detach_merc_button").header, FurtherTipKey("DETMER_EXPL"));
     regiments.back()->SetMercenary(true);
     EXPECT_EQ(Tip("detach_merc_button").header, FurtherTipKey("DETMER_ALL"));
+    // Under siege: the infantry's men against the garrison, at least equal
+    // enough.
+    m_screen->ClearSelection();
+    CArmy& besiegers = MakeArmy(*m_player, *m_foreign, {UNIT_INFANTRY, UNIT_INFANTRY, UNIT_CAVALRY});
+    auto siege = MakeCombat<CSiegeCombat>(*m_foreign, {&besiegers}, {});
+    m_foreign->OnSiegeStarted(siege);
+    ASSERT_TRUE(m_foreign->IsUnderSiege());
+    m_screen->SelectUnit(besiegers);
+    // Walls to hold the garrisons below (the province's own modifier).
+    const_cast<CModifier&>(m_foreign->GetModifiers()).SetValue(MODIFIER_FORT_LEVEL, CFixedPoint(100000));
+    ASSERT_GT(m_foreign->GetMaxGarrison().GetRaw(), 2000001);
+    const std::pair<int32_t, const char*> garrisons[] = {
+        {2000001, "DETSIEG_NOTENOUGH"}, {2000000, "DETSIEG_EXPL"}, {1000, "DETSIEG_EXPL"}};
+    for (const auto& [garrison, key] : garrisons) {
+        m_foreign->SetGarrison(CFixedPoint(garrison));
+        ASSERT_EQ(m_foreign->GetGarrison().GetRaw(), garrison);
+        EXPECT_EQ(Tip("detach_siege_button").header, FurtherTipKey(key)) << garrison;
+    }
+    m_screen->ClearSelection();
+    EndCombat(siege);
+    CNavy& fleet = MakeFleet(*m_player, *m_city, 1);
+    m_screen->SelectUnit(fleet);
+    EXPECT_TRUE(Empty(Tip("detach_siege_button"))) << "a fleet";
     m_screen->ClearSelection();
     CArmy& colonists = MakeArmy(*m_player, *m_colony, {UNIT_INFANTRY});
     m_screen->SelectUnit(colonists);
@@ -270,17 +293,25 @@ TEST_F(FurtherTooltipTest, TheSampleLocalisationHoldsEveryKey) {
     for (const std::string& key : keys) EXPECT_NE(FurtherTipKey(key.c_str()), key) << key << " is missing";
 }
 
-// The last fallback builds from scratch every frame: its cost per call.
+// The last fallback builds from scratch every frame: its cost per call,
+// against a unit panel's strength (a unit found among the open entries).
 TEST_F(FurtherTooltipTest, TheLastFallbackIsCheap) {
     CButton stranger("no_test_knows_me");
+    CArmy& army = MakeArmy(*m_player, *m_city, {UNIT_INFANTRY, UNIT_CAVALRY});
+    m_screen->SelectUnit(army);
+    const CIcon& strength = Widget("unitstrength");
     constexpr int32_t kCalls = 20000;
     STooltipData record;
-    const auto start = std::chrono::steady_clock::now();
-    for (int32_t i = 0; i < kCalls; ++i) m_screen->BuildTooltip(record, stranger);
-    const double us =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kCalls;
+    const auto perCall = [&](const CGuiObject& widget) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t i = 0; i < kCalls; ++i) m_screen->BuildTooltip(record, widget);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kCalls;
+    };
+    const double fallback = perCall(stranger);
     EXPECT_TRUE(Empty(record));
-    RecordProperty("fallback_us_per_call", std::to_string(us));
-    std::printf("BuildTooltip, last fallback: %.3f us per call\n", us);
-    EXPECT_LT(us, 2000.0);
+    const double unit = perCall(strength);
+    EXPECT_FALSE(record.header.empty());
+    std::printf("BuildTooltip: last fallback %.3f us, unit strength %.3f us per call (%.1f x)\n", fallback, unit,
+                unit / fallback);
+    EXPECT_LT(fallback, 2000.0);
 }
