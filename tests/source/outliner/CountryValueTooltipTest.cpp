@@ -8,6 +8,7 @@
 #include "game/GameState.h"
 #include "military/Leader.h"
 #include "rules/Idea.h"
+#include "rules/Religion.h"
 
 namespace {
 
@@ -165,6 +166,11 @@ TEST_F(CountryValueTooltipTest, MoraleReputationAndCultures) {
     tip = Tip("domestictext_reputation");
     EXPECT_EQ(tip.header, reputation);
     EXPECT_EQ(tip.text.substr(0, CountryTipKey("BADBOY_DRO_1").size() + 2), CountryTipKey("BADBOY_DRO_1") + "\xA7Y");
+    const CReligion* religion = m_player->GetReligion();
+    ASSERT_NE(religion, nullptr);
+    tip = Tip("overview_religion_icon");
+    EXPECT_EQ(tip.header, religion->GetDisplayName());
+    EXPECT_EQ(tip.text, religion->GetCountryModifier().GetEffectsText() + religion->GetModifier().GetEffectsText());
     // Without accepted cultures only the heading; with one a line of it.
     for (const CCulture* culture : std::vector<const CCulture*>(m_player->GetAcceptedCultures()))
         m_player->RemoveAcceptedCulture(culture, false);

@@ -174,6 +174,13 @@ TEST_F(FurtherTooltipTest, ScorchAndDetachExplainTheFirstSelectedArmy) {
     EXPECT_EQ(Tip("detach_merc_button").header, FurtherTipKey("DETMER_EXPL"));
     regiments.back()->SetMercenary(true);
     EXPECT_EQ(Tip("detach_merc_button").header, FurtherTipKey("DETMER_ALL"));
+    // Three selected: the first decides.
+    CArmy& second = MakeArmy(*m_player, *m_city, {UNIT_INFANTRY});
+    CArmy& third = MakeArmy(*m_player, *m_city, {UNIT_CAVALRY});
+    m_screen->SelectUnit(second);
+    m_screen->SelectUnit(third);
+    ASSERT_EQ(m_screen->GetSelectionCount(), 3);
+    EXPECT_EQ(Tip("detach_merc_button").header, FurtherTipKey("DETMER_ALL"));
     // Under siege: the infantry's men against the garrison, at least equal
     // enough.
     m_screen->ClearSelection();
