@@ -6,6 +6,7 @@
 #include "core/Conversions.h"
 #include "map/ProvinceTexts.h"
 #include "country/CountryTexts.h"
+#include "data/Random.h"
 #include "country/Relation.h"
 #include "ingame/AlertManager.h"
 #include "military/War.h"
@@ -96,6 +97,7 @@ TEST_F(FurtherTooltipTest, ProvinceDecisionRowsCountOnlyTheDecisionsThatMayBeTak
     }
     ASSERT_FALSE(open.empty()) << "a decision the player may take in his city";
     const std::string city = IntToString(m_city->GetId());
+    const int32_t draws = GameRandomDrawCount;
     for (size_t row = 0; row < open.size(); ++row) {
         const STooltipData tip = Tip("tagged_widget", "provdec_" + city + "_" + std::to_string(row));
         scope.Reseed();
@@ -106,6 +108,7 @@ TEST_F(FurtherTooltipTest, ProvinceDecisionRowsCountOnlyTheDecisionsThatMayBeTak
     for (const char* fault : {"provdec_99999_0", "provdec_0_0", "provdec_x_0", "provdec", "provdec_", "provdec_1",
                               "provdec_1_2_3", "provdec_-1_0", "provdecx_1_0", "provdec_1_0 "})
         EXPECT_TRUE(Empty(Tip("tagged_widget", fault))) << fault;
+    EXPECT_EQ(GameRandomDrawCount, draws) << "the conditions draw from their scope's own generator";
 }
 
 // Only a client of a network game is told that the host sets the speed.
@@ -239,7 +242,9 @@ TEST_F(FurtherTooltipTest, WarRowsAndVoteShieldsReadTheirNamesStrictly) {
 // A widget that one test alone holds reaches its case; where two tests
 // hold, the earlier decides.
 TEST_F(FurtherTooltipTest, TheChainsCasesComeInTheirOrder) {
-    // Each type with its own case's text (not empty in this world).
+    // Each type with its own case's text (not empty in this world); the
+    // game's random stream never moves.
+    const int32_t draws = GameRandomDrawCount;
     for (const char* type :
          {"icon_prestige", "icon_stability", "icon_manpower", "icon_gold", "icon_missionary", "icon_spy",
           "icon_diplomat", "icon_settler", "icon_merchant", "domestic_military_morale_value",
@@ -251,6 +256,7 @@ TEST_F(FurtherTooltipTest, TheChainsCasesComeInTheirOrder) {
           "ledger_military_statistics", "hre_button", "vatican_button", "maneuver_icon", "siege_icon",
           "consolidate_button", "fire_icon", "shock_icon", "scorch_button"})
         EXPECT_FALSE(Tip(type).header.empty()) << type;
+    EXPECT_EQ(GameRandomDrawCount, draws);
     // Earlier tests win: an outliner tag over a close button, the province
     // panel's tags over the unit and reputation types, a ledger header tag
     // over a further type, the first chain over the further one.
