@@ -41,6 +41,12 @@ const CCountry* TooltipPlayer(const CInGameIdler& screen) {
 
 float TooltipFloat(int32_t thousandths) { return static_cast<float>(thousandths) / 1000.0f; }
 
+CFixedPoint TooltipHundredfold(CFixedPoint value) {
+    const int64_t raw = static_cast<int64_t>(value.GetRaw()) * 100;
+    return CFixedPoint(static_cast<int32_t>(
+        std::clamp<int64_t>(raw, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+}
+
 namespace {
 
 // The country's own modifier sources of one definition, at their values.
@@ -48,15 +54,9 @@ std::string CountrySources(const CCountry& country, int32_t definition) {
     return country.GetTotalModifier().GetSourcesText(definition, CFixedPoint(1000));
 }
 
-CFixedPoint TimesHundred(CFixedPoint value) {
-    const int64_t raw = static_cast<int64_t>(value.GetRaw()) * 100;
-    return CFixedPoint(static_cast<int32_t>(
-        std::clamp<int64_t>(raw, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
-}
-
 void PrestigeTooltip(STooltipData& record, const CCountry& country) {
     TextSubstitutionList value = GetText(KT7_TEXT_LOCATION, "CVIEW_PRESTIGE");
-    value.AddString("VALUE", FixedPointToStringFixed(TimesHundred(country.GetPrestige()), 2));
+    value.AddString("VALUE", FixedPointToStringFixed(TooltipHundredfold(country.GetPrestige()), 2));
     record.header = TooltipFormat(value);
     // The gain and decay blocks only when something makes them.
     const std::string gain = CountrySources(country, MODIFIER_PRESTIGE);
@@ -110,7 +110,9 @@ void ManpowerTooltip(STooltipData& record, const CCountry& country) {
         if (army && !army->IsEmbarked())
             used += army->GetReinforcementNeed(CFixedPoint(static_cast<int32_t>(estimatePool))).GetRaw();
     }
-    used = std::min(used, pool + month);
+    // Never more than the pool and the month bring, nor less than nothing
+    // when the month takes men away.
+    used = std::max<int64_t>(0, std::min(used, pool + month));
     TextSubstitutionList value = GetText(KT7_TEXT_LOCATION, "MANPOWER_IRO");
     AddTooltipValue(value, "CURRENT", Men(pool));
     AddTooltipValue(value, "MAX", Men(country.GetMaxManpower().GetRaw()));

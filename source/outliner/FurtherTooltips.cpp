@@ -124,8 +124,7 @@ std::string FurtherDefineText(CFixedPoint value, int32_t decimals) { return Fixe
 
 void DisciplineTooltip(STooltipData& record, const CCountry& country) {
     TextSubstitutionList text = GetText(KT7_TEXT_LOCATION, "DISCIPLINE_SHORT");
-    const int64_t percent = static_cast<int64_t>(country.GetDiscipline().GetRaw()) * 100;
-    text.AddString("DISC", FixedPointToStringFixed(CFixedPoint(static_cast<int32_t>(percent)), 0));
+    text.AddString("DISC", FixedPointToStringFixed(TooltipHundredfold(country.GetDiscipline()), 0));
     record.header = TooltipFormat(text) + "\n" +
                     country.GetTotalModifier().GetSourcesText(MODIFIER_DISCIPLINE, CFixedPoint(1000));
     record.text = TooltipKeyText("DISCIPLINE_LONG");

@@ -8,6 +8,8 @@
 // touched, the game's random stream never moves.
 #include <string>
 
+#include "core/FixedPoint.h"
+
 class CCountry;
 class CGuiObject;
 class CInGameIdler;
@@ -39,3 +41,5 @@ void AddTooltipValue(TextSubstitutionList& text, const char* name, const std::st
 const CCountry* TooltipPlayer(const CInGameIdler& screen);
 // A fixed-point value (thousandths) as the float the texts show.
 float TooltipFloat(int32_t thousandths);
+// The value times 100, held within 32 bits.
+CFixedPoint TooltipHundredfold(CFixedPoint value);
