@@ -9,6 +9,7 @@
 #include "military/Leader.h"
 #include "rules/Idea.h"
 #include "rules/Religion.h"
+#include "rules/StaticModifiers.h"
 
 namespace {
 
@@ -59,8 +60,18 @@ TEST_F(CountryValueTooltipTest, PrestigeIsAHundredfoldWithTwoDecimals) {
     EXPECT_EQ(tip.header, CountryTipKey("CVIEW_PRESTIGE", {{"VALUE", "12.30"}})) << "no gain, no decay";
     EXPECT_EQ(tip.text, CountryTipKey("CVIEW_PRESTIGE_DESC") + "\n" + CountryTipKey("CVIEW_PRESTIGE_AFFECTS") + "\n" +
                             m_player->GetPrestigeModifier().GetEffectsText());
+    // A yearly gain from an event's modifier: its block under the value.
+    const CStaticModifier* pageant = GetStaticModifierDatabase()->Find("royal_pageant");
+    ASSERT_NE(pageant, nullptr);
+    m_player->GetTotalModifier().Add(*pageant);
+    const std::string gain = m_player->GetTotalModifier().GetSourcesText(MODIFIER_PRESTIGE, CFixedPoint(1000));
+    ASSERT_FALSE(gain.empty());
+    EXPECT_EQ(Tip("icon_prestige").header, CountryTipKey("CVIEW_PRESTIGE", {{"VALUE", "12.30"}}) + "\n" +
+                                               CountryTipKey("CVIEW_PRESTIGE_GAIN") + "\n" + gain)
+        << "a gain, no decay";
     m_player->ChangePrestige(CFixedPoint(-1000 - m_player->GetPrestige().GetRaw()));
-    EXPECT_EQ(Tip("icon_prestige").header, CountryTipKey("CVIEW_PRESTIGE", {{"VALUE", "-100.00"}}));
+    EXPECT_EQ(Tip("icon_prestige").header.substr(0, CountryTipKey("CVIEW_PRESTIGE", {{"VALUE", "-100.00"}}).size()),
+              CountryTipKey("CVIEW_PRESTIGE", {{"VALUE", "-100.00"}}));
 }
 
 // NEED counts every unit's missing strength; USED is what the armies ashore
