@@ -103,6 +103,15 @@ TEST_F(CountryValueTooltipTest, ManpowerUsedIsCappedAndThePoolStaysAsItWas) {
     const int32_t full = m_player->GetManpower().GetRaw();
     EXPECT_EQ(Tip("icon_manpower").header, manpower(std::min(drawn, full + month)));
     EXPECT_EQ(m_player->GetManpower().GetRaw(), full);
+    // Armies aboard a fleet still lack their men but draw none.
+    CProvince* sea = nullptr;
+    for (int32_t id = 1; id < GetMap()->GetProvinceCount() && !sea; ++id)
+        if (!Province(id)->IsLand()) sea = Province(id);
+    ASSERT_NE(sea, nullptr);
+    CNavy& fleet = MakeFleet(*m_player, *sea, 1);
+    for (const auto& unit : std::vector<CUnit*>{&first}) fleet.LoadArmy(*unit->AsArmy());
+    ASSERT_TRUE(first.IsEmbarked());
+    EXPECT_EQ(Tip("icon_manpower").header, manpower(std::min(std::min(rate, 500), full + month)));
 }
 
 // Income less expenses less what the treasury slider invests, plus the
@@ -164,6 +173,8 @@ TEST_F(CountryValueTooltipTest, EnvoysShowTwoDecimalsAndASignedYearlyGain) {
 }
 
 TEST_F(CountryValueTooltipTest, MoraleReputationAndCultures) {
+    SetMorale(*m_player, 3250, true);
+    EXPECT_EQ(Tip("domestic_military_morale_value_naval").header, CountryTipKey("NAVALMORALE_IRO", {{"CURRENT", "3.25"}}));
     SetMorale(*m_player, 2500);
     STooltipData tip = Tip("domestic_military_morale_value");
     EXPECT_EQ(tip.header, CountryTipKey("LANDMORALE_IRO", {{"CURRENT", "2.50"}}));

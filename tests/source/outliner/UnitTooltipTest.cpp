@@ -55,6 +55,9 @@ TEST_F(UnitTooltipTest, StrengthListsMenThenRegimentsAndAFleetsArmiesAboard) {
     fleet.LoadArmy(two);
     ASSERT_EQ(fleet.GetCarriedArmies().size(), 2u);
     EXPECT_EQ(Tip("unitstrength").header, ships + ") - #5\n") << "every owner's regiments aboard";
+    // A fleet's morale against the naval morale.
+    SetMorale(*m_player, 2000, true);
+    EXPECT_EQ(Tip("unit_morale").header, "1.00/2.00");
 }
 
 TEST_F(UnitTooltipTest, AttritionLeaderAndMoraleOfThePanelsUnit) {
