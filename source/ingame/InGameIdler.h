@@ -242,6 +242,9 @@ public:
     void OnMergeButton();
     // The units the entries stand for, in their order.
     std::vector<const CUnit*> GetUnitEntryUnits() const;
+    // The unit of the first open unit entry whose widget of the widget's
+    // type name is this very widget; null when none holds it.
+    const CUnit* FindUnitOfWidget(const CGuiObject& widget) const;
     // The combat and siege views follow the selected units.
     void UpdateBattlePanels();
     void SelectProvince(CProvince* province) override;

@@ -16,6 +16,7 @@
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
+#include "gui/GuiType.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/InGameProvincePanel.h"
@@ -54,6 +55,14 @@ std::vector<const CUnit*> CInGameIdler::GetUnitEntryUnits() const {
     for (const SUnitEntry& entry : m_unitEntries)
         if (!entry.removed) units.push_back(entry.unit);
     return units;
+}
+
+const CUnit* CInGameIdler::FindUnitOfWidget(const CGuiObject& widget) const {
+    const std::string& type = widget.GetType() ? widget.GetType()->GetName() : widget.GetName();
+    for (const SUnitEntry& entry : m_unitEntries)
+        if (!entry.removed && entry.view && entry.view->IsOpen() && entry.view->FindWidget(type) == &widget)
+            return entry.unit;
+    return nullptr;
 }
 
 void CInGameIdler::DeleteUnitEntries() {

@@ -3,6 +3,7 @@
 // the screen updates it once a frame. This base shows nothing: it is what
 // the screen holds of each view until the view itself is built.
 #include <cstdint>
+#include <string>
 
 class CGuiObject;
 class CSiegeCombat;
@@ -41,6 +42,8 @@ public:
     // on it once the view's Update has returned, so the view never ends
     // itself from inside its own call.
     virtual bool IsCloseRequested() const { return false; }
+    // The view's widget of an interface type name (null: none such).
+    virtual const CGuiObject* FindWidget(const std::string& /*typeName*/) const { return nullptr; }
     // The unit a unit panel or entry shows (null: none).
     virtual void SetUnit(const CUnit* unit) { m_unit = unit; }
     const CUnit* GetUnit() const { return m_unit; }

@@ -255,6 +255,10 @@ public:
     // for a fleet in a land province), each with owner, name, leader, ships
     // or men and regiments, and the arrival in the next province when moving.
     STooltipData GetTooltip() const override;
+    // The ships by category (big, light, galleys, transports) and the
+    // regiments aboard after " - #", or the men and regiments of an army
+    // (cavalry, infantry, artillery), each line in parentheses.
+    std::string GetStrengthText() const;
     // The strength as the map shows it: an army's men, a fleet's ships.
     virtual std::string GetSizeText() const = 0;
     // Movement progress per day: a define by the unit's make-up, an army's
@@ -513,6 +517,9 @@ public:
     // Refill from manpower (UnitMonthly.cpp).
     void Reinforce(CFixedPoint& out, bool apply) override;
     CFixedPoint GetReinforcementNeed() const override;
+    // The same as if the owner's manpower pool held that much (an estimate
+    // that leaves the country as it is).
+    CFixedPoint GetReinforcementNeed(CFixedPoint pool) const;
     // How well the location feeds a refill: 2.000 on the owner's own land,
     // 1.000 in friendly land, less in enemy-held land, 0 where there is
     // none to be had.

@@ -54,7 +54,7 @@ CFixedPoint MercenaryMaxMorale(const CCountry& owner) {
 // owner's manpower. Without apply nothing changes. Manpower is drawn
 // regiment by regiment, so the first regiments are served first when it
 // runs short.
-CFixedPoint ReinforceRegiments(const CArmy& army, bool apply) {
+CFixedPoint ReinforceRegiments(const CArmy& army, bool apply, const CFixedPoint* pool = nullptr) {
     const CFixedPoint rate = army.GetReinforceRate();
     const bool rebels = army.GetOwner().IsRebels();
     CCountry* owner = OwnerCountry(army);
@@ -66,7 +66,7 @@ CFixedPoint ReinforceRegiments(const CArmy& army, bool apply) {
         CFixedPoint gain = std::min(rate, CFixedPoint(1000) - regiment->GetStrength());
         if (gain <= CFixedPoint(0)) continue;
         if (!rebels) {
-            gain = std::min(gain, owner ? owner->GetManpower() : CFixedPoint(0));
+            gain = std::min(gain, pool ? *pool : owner ? owner->GetManpower() : CFixedPoint(0));
             if (gain <= CFixedPoint(0)) continue;
             drawn += gain.GetRaw();
             if (apply) owner->ChangeManpower(CFixedPoint(0) - gain);
@@ -156,6 +156,8 @@ CFixedPoint CArmy::GetReinforceRate() const {
 void CArmy::Reinforce(CFixedPoint& out, bool apply) { out = ReinforceRegiments(*this, apply); }
 
 CFixedPoint CArmy::GetReinforcementNeed() const { return ReinforceRegiments(*this, false); }
+
+CFixedPoint CArmy::GetReinforcementNeed(CFixedPoint pool) const { return ReinforceRegiments(*this, false, &pool); }
 
 // --- fleets: the repair ------------------------------------------------------------------
 

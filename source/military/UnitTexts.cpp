@@ -52,6 +52,22 @@ std::string JoinedCounts(const int32_t (&values)[4], int32_t count) {
 
 void AppendUnitTooltipLines(const CUnit& unit, std::string& text) {
     text += UnitOwnerPart(unit) + unit.GetName() + " (" + UnitLeaderName(unit) + ")\n";
+    text += unit.GetStrengthText();
+    // A path into a province the map does not have gives no line.
+    const CProvince* next = unit.GetNextPathProvince();
+    if (next && !unit.IsInBattle()) {
+        TextSubstitutionList arrival = UnitText(5, "ESTIMATE_ARIVAL");
+        arrival.AddString("DATE", unit.GetArrivalDate().ToDisplayString(GetSettings().GetTextVariantKey()));
+        arrival.AddString("PROV", next->GetName());
+        text += ShowUnitText(arrival) + "\n";
+    }
+}
+
+}  // namespace
+
+std::string CUnit::GetStrengthText() const {
+    const CUnit& unit = *this;
+    std::string text;
     if (const CNavy* fleet = dynamic_cast<const CNavy*>(&unit)) {
         const int32_t ships[4] = {unit.CountSubUnitsOfCategory(UNIT_BIG_SHIP), unit.CountSubUnitsOfCategory(UNIT_LIGHT_SHIP),
                                   unit.CountSubUnitsOfCategory(UNIT_GALLEY), unit.CountSubUnitsOfCategory(UNIT_TRANSPORT)};
@@ -67,17 +83,8 @@ void AppendUnitTooltipLines(const CUnit& unit, std::string& text) {
                                       unit.CountSubUnitsOfCategory(UNIT_ARTILLERY), 0};
         text += " (" + ShowUnitText(UnitText(4, "UV_REGIMENTS")) + " " + JoinedCounts(regiments, 3) + ")\n";
     }
-    // A path into a province the map does not have gives no line.
-    const CProvince* next = unit.GetNextPathProvince();
-    if (next && !unit.IsInBattle()) {
-        TextSubstitutionList arrival = UnitText(5, "ESTIMATE_ARIVAL");
-        arrival.AddString("DATE", unit.GetArrivalDate().ToDisplayString(GetSettings().GetTextVariantKey()));
-        arrival.AddString("PROV", next->GetName());
-        text += ShowUnitText(arrival) + "\n";
-    }
+    return text;
 }
-
-}  // namespace
 
 STooltipData CUnit::GetTooltip() const {
     STooltipData tooltip;

@@ -15,6 +15,7 @@
 #include "ingame/InGameProvincePanel.h"
 #include "map/ProvinceTexts.h"
 #include "outliner/OutLiner.h"
+#include "outliner/TooltipCases.h"
 #include "outliner/ViewTooltips.h"
 #include "text/TextFormat.h"
 
@@ -96,15 +97,16 @@ bool CTooltipBuilder::RunChain(STooltipData& record, const CGuiObject& widget, b
         m_screen.GetMessageSettingTooltip(record, &widget);
         return true;
     }
-    // War scores, leader kinds: their texts come with their views.
-    if (type == "waroverview_value" || IsOneOf(type, {"leader_type", "leader_types"})) return true;
+    // War scores come with their view.
+    if (type == "waroverview_value") return true;
+    if (IsOneOf(type, {"leader_type", "leader_types"})) return BuildUnitTooltip(record, widget, type, m_screen);
     // The pending offers' bar and the outliner answer through their views.
     if (tag == "diplo_message") return true;
     if (tag == "outliner") {
         AskViewFor(record, m_screen.GetOutliner(), widget);
         return true;
     }
-    if (IsOneOf(type, {"icon_prestige", "icon_stability"})) return true;
+    if (IsOneOf(type, {"icon_prestige", "icon_stability"})) return BuildCountryValueTooltip(record, type, m_screen);
     if (IsOneOf(type, {"closebutton", "remove_unit_from_selection_button"})) {
         record.header = RenderProvinceText(GetText(KT7_TEXT_LOCATION, "CLOSE"));
         return true;
@@ -141,29 +143,32 @@ bool CTooltipBuilder::RunChain(STooltipData& record, const CGuiObject& widget, b
         if (const CAlertManager* alerts = m_screen.GetAlertManager()) record = alerts->GetTooltip(&widget);
         return true;
     }
-    // Country values of the top bar and the panels: their texts are to come.
+    // Country values of the top bar and the panels.
     if (IsOneOf(type, {"icon_manpower", "icon_gold", "icon_missionary", "icon_spy", "icon_diplomat", "icon_settler",
                        "icon_merchant", "overview_religion_icon", "domestic_military_morale_value",
                        "domestic_military_morale_value_naval"}))
-        return true;
+        return BuildCountryValueTooltip(record, type, m_screen);
     if (IsOneOf(tag, {"province_view", "diplomacy_view", "colony_view", "spy_view"})) {
         if (CInGameProvincePanel* panel = m_screen.GetProvincePanel()) panel->GetWidgetTooltip(record, widget);
         return true;
     }
-    // Units, leaders and reputation: their texts are to come.
-    if (IsOneOf(type, {"unitstrength", "unitattrition", "unitleader", "unit_morale", "domestictext_reputation",
-                       "label_reputation", "domestictext_culture", "leader_maneuever", "leader_siege", "leader_fire",
-                       "leader_shock"}))
-        return true;
+    // A unit panel's values, reputation and cultures, a leader's skills.
+    if (IsOneOf(type, {"unitstrength", "unitattrition", "unitleader", "unit_morale"}))
+        return BuildUnitTooltip(record, widget, type, m_screen);
+    if (IsOneOf(type, {"domestictext_reputation", "label_reputation", "domestictext_culture"}))
+        return BuildCountryValueTooltip(record, type, m_screen);
+    if (IsOneOf(type, {"leader_maneuever", "leader_siege", "leader_fire", "leader_shock"}))
+        return BuildUnitTooltip(record, widget, type, m_screen);
+    // The leaders tab's buttons and traditions.
+    if (BuildLeadersTabTooltip(record, type, m_screen)) return true;
     // The unit panels, battles and sieges, modifiers and event options, the
     // map, the ledger, an open peace view and the menu bar.
     return BuildViewTooltip(m_screen, record, widget);
 }
 
 void CTooltipBuilder::BuildFurther(STooltipData& record, const CGuiObject& widget) {
-    (void)widget;
     STooltipData further;
-    // The second half of the chain comes with the views it explains.
+    BuildFurtherChainTooltip(further, widget, m_screen);
     further.header = TrimProvinceText(further.header);
     further.text = TrimProvinceText(further.text);
     record = further;

@@ -1,0 +1,18 @@
+# Shared by the windowed game's scripts.
+# A rectangle of a top-down 32-bit shot as hex, row by row.
+function(shot_crop file x y w h out)
+  file(READ ${file} header LIMIT 18 HEX)
+  string(SUBSTRING "${header}" 24 4 width_hex)
+  string(SUBSTRING "${width_hex}" 0 2 low)
+  string(SUBSTRING "${width_hex}" 2 2 high)
+  math(EXPR width "0x${high} * 256 + 0x${low}")
+  set(crop "")
+  math(EXPR last "${y} + ${h} - 1")
+  foreach(row RANGE ${y} ${last})
+    math(EXPR offset "18 + (${row} * ${width} + ${x}) * 4")
+    math(EXPR bytes "${w} * 4")
+    file(READ ${file} part OFFSET ${offset} LIMIT ${bytes} HEX)
+    string(APPEND crop "${part}")
+  endforeach()
+  set(${out} "${crop}" PARENT_SCOPE)
+endfunction()
