@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/Conversions.h"
+#include "country/CountryAccess.h"
 #include "country/EnvoyPool.h"
 #include "data/Random.h"
 #include "gui/Gui.h"
