@@ -4,8 +4,10 @@
 // dot for guns); the unit kinds, seven 24 x 24 frames; the leader kinds,
 // five; the morale bar, 102 frames of 32 x 6 filled frame percent (the last
 // past full); the modifier kinds, five 20 x 20 frames; the besieged town,
-// eight 48 x 32 frames its walls crumbling; and a 64 x 32 strip per terrain
-// of the sample world in that terrain's colour.
+// eight 48 x 32 frames its walls crumbling; a 64 x 32 strip per terrain of
+// the sample world in that terrain's colour; the unit panel's kind of unit,
+// four 24 x 24 frames (the first an army, the last a fleet); and a leader's
+// skill, seven 16 x 16 frames, a pip more each.
 #include <array>
 
 #include "artgen/ArtFiles.h"
@@ -75,6 +77,8 @@ std::vector<SArtFile> MakeMilitaryArtFiles() {
         {"gfx/interface/combat_morale.tga", MakeArtTga(3264, 6, 32, true, MoralePixel)},
         {"gfx/interface/combat_modifiers.tga", MakeArtTga(100, 20, 32, true, KindPixel(20, kinds))},
         {"gfx/interface/siege_town.tga", MakeArtTga(384, 32, 32, true, TownPixel)},
+        {"gfx/interface/unitpanel_unittype.tga", MakeArtTga(96, 24, 32, true, KindPixel(24, kinds))},
+        {"gfx/interface/leader_skills.tga", MakeArtTga(112, 16, 32, true, KindPixel(16, kinds))},
         TerrainStrip("meadow", 0xFF5C9A3Cu),
         TerrainStrip("woodland", 0xFF2E6A2Au),
         TerrainStrip("highland", 0xFF7A7A50u),

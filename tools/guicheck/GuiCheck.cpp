@@ -177,6 +177,10 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"counter_offset2", "positionType", IsPositionGuiType},
     {"modifier_start", "positionType", IsPositionGuiType},
     {"modifier_offset", "positionType", IsPositionGuiType},
+    // A selected unit's panel, the leader choice and its rows.
+    {"unitpanel", "windowType", IsWindowGuiType},
+    {"leader_selection_panel", "windowType", IsWindowGuiType},
+    {"leader_entry", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -278,6 +282,14 @@ const SHardWiredElements kHardWiredElements[] = {
       "phase_name", "label_battlename", "combat_may_retreat", "closebutton"}},
     {"combat_modifier", {"modifier_icon", "modifier_value"}},
     {"ship_unit", {"ship_name", "ship_str", "navy_icon"}},
+    {"unitpanel",
+     {"unitname", "unit_type", "leader_types", "unitleader", "unitstrength", "unitattrition", "unit_morale",
+      "unitlocation", "leader_button", "disbandbutton", "newunitbutton", "remove_unit_from_selection_button",
+      "embarked_unit"}},
+    {"leader_selection_panel", {"back_button", "noleader_button", "leaderlist"}},
+    {"leader_entry",
+     {"leader_types", "leader_name", "leader_fire", "leader_shock", "leader_siege", "leader_maneuever",
+      "leader_button"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
