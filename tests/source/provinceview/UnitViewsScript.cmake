@@ -8,13 +8,13 @@
 # - Typing a, a double quote, a section sign and b into the name box adds
 #   only a and b.
 # - The leader button opens "leader_selection_panel"; the first row's button
-#   posts one assign_leader of its general and hides the window.
+#   posts one assign_leader of its leader and hides the window.
 # - The new-unit button posts one create_unit; once the day has run, the new
 #   army joins the selection.
 # - The panel's remove button takes the army out of the selection and posts
 #   its one rename_unit.
 # kt7sim, playing the posted orders from the same save, gives the army the
-# name and the general and makes the new army.
+# name and the leader and makes the new army.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/UnitsFixtureSave.cmake)
@@ -118,7 +118,9 @@ string(REGEX MATCHALL "\n[a-z_]+={" second_kinds "${second}")
 if(NOT "${first_kinds}" STREQUAL "\nassign_leader={;\ncreate_unit={" OR NOT "${second_kinds}" STREQUAL "\nrename_unit={")
   message(FATAL_ERROR "the orders posted are not one assign_leader and one create_unit, then one rename_unit:\n${first}${second}")
 endif()
-if(NOT first MATCHES "leader={\n[ \t]*id=179\n[ \t]*type=38\n[ \t]*}\n[ \t]*unit={\n[ \t]*id=900001\n"
+# The first row is the first land leader of the country's list who leads
+# no other army: the conquistador (180).
+if(NOT first MATCHES "leader={\n[ \t]*id=180\n[ \t]*type=38\n[ \t]*}\n[ \t]*unit={\n[ \t]*id=900001\n"
    OR NOT first MATCHES "country=\"PAP\"\n[ \t]*province=3\n[ \t]*id={\n[ \t]*id=([0-9]+)\n")
   message(FATAL_ERROR "the leader or the new army's order is not for the army in Quenae:\n${first}")
 endif()
@@ -141,8 +143,8 @@ if(NOT code EQUAL 0)
 endif()
 file(READ ${WORK}/replay.kt7 replay)
 string(REPLACE "\r" "" replay "${replay}")
-if(NOT replay MATCHES "\n    army={\n        id={\n            id=900001\n            type=4713\n        }\n        name=\"2nd Armyab\"\n([^\n]*\n)*        leader={\n            id=179\n")
-  message(FATAL_ERROR "kt7sim's replay did not rename the army in Quenae and give it its general")
+if(NOT replay MATCHES "\n    army={\n        id={\n            id=900001\n            type=4713\n        }\n        name=\"2nd Armyab\"\n([^\n]*\n)*        leader={\n            id=180\n")
+  message(FATAL_ERROR "kt7sim's replay did not rename the army in Quenae and give it its leader")
 endif()
 if(NOT replay MATCHES "\n    army={\n        id={\n            id=${new_army}\n")
   message(FATAL_ERROR "kt7sim's replay made no army ${new_army}")

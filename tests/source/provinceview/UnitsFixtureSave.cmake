@@ -4,7 +4,7 @@
 # at; a change of the game's course that loses one of them fails here first.
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
 set(units_orders ${CMAKE_CURRENT_LIST_DIR}/../../data/units/orders.txt)
-execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 5 --play PAP --orders ${units_orders} --days 110
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 9 --play PAP --orders ${units_orders} --days 110
                         --save ${WORK}/units.kt7
                 RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/units.kt7)
@@ -33,9 +33,11 @@ endforeach()
 # The patrolling squadron beside it.
 units_fixture_expect("patrolling squadron"
   "\n    navy${id_of}900020\n${no_unit_end}        patrol=yes\n")
-# The general 184 leads 900013 in Ostdorul.
-units_fixture_expect("general leading 900013"
-  "\n    army${id_of}900013\n${no_unit_end}        leader={\n[ \t]*id=184\n")
+# The general 184 leads 900013 in Selmar, Braskar's, at war with the player.
+units_fixture_expect("general leading 900013 in Selmar"
+  "\n    army${id_of}900013\n${no_unit_end}        leader={\n[ \t]*id=184\n${no_unit_end}        location=1\n")
+units_fixture_expect("Selmar of Braskar" "\n1={\n${no_unit_end}    owner=\"BRA\"\n")
+units_fixture_expect("war of the Temple See on Braskar" "\n[ \t]*attacker=\"PAP\"\n([^\n]*\n)*[ \t]*defender=\"BRA\"\n")
 # Two mercenary regiments, alone in Quenae (3), which nobody owns.
 units_fixture_expect("two-regiment army in Quenae"
   "\n    army${id_of}900001\n${no_unit_end}        location=3\n[ \t]*regiment={\n${no_unit_end}[ \t]*mercenary=yes\n${no_unit_end}[ \t]*mercenary=yes\n")
@@ -45,6 +47,6 @@ if(NOT in_quenae EQUAL 1)
   message(FATAL_ERROR "the units fixture's army in Quenae is not alone there (${in_quenae} units)")
 endif()
 # Leaders of all four kinds in the country's list.
-foreach(leader 178 180 183 184 265)
+foreach(leader 178 180 182 183 184)
   units_fixture_expect("leader ${leader} of the country" "\nPAP={\n${any}    leader={\n        id=${leader}\n")
 endforeach()
