@@ -13,7 +13,8 @@
 #   army joins the selection.
 # - The panel's remove button takes the army out of the selection and posts
 #   its one rename_unit.
-# kt7sim, playing the posted orders from the same save, gives the army the
+# kt7sim, playing the posted orders from the same save and seed on the days
+# they were posted, writes the windowed run's hash log, gives the army the
 # name and the leader and makes the new army.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -57,6 +58,7 @@ frames 2
 visible leader_selection_panel
 click unitpanel/newunitbutton
 frames 2
+date
 commands
 click topbar/button_pause
 frames 60
@@ -66,11 +68,20 @@ selected
 click unitpanel#1/remove_unit_from_selection_button
 frames 3
 selected
+date
 commands
+click topbar/button_pause
+text \"++++\"
+until-shown endgame_dialog 20000
+frames 30
 ")
+# The replay's run in a fresh copy: a run leaves its settings and logs
+# behind.
+file(COPY ${WORK}/world/ DESTINATION ${WORK}/replay)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --load ${WORK}/units.kt7 --play PAP
-                        --ui-script ${WORK}/script.txt --fixed-clock 0.02
+                        ${KT7GAME} --world ${WORK}/world --load ${WORK}/units.kt7 --play PAP --seed 9
+                        --until 1411.8.1 --ui-script ${WORK}/script.txt --fixed-clock 0.02
+                        --hash-log ${WORK}/windowed.hash
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 file(WRITE ${WORK}/output.txt "${output}")
 if(NOT code EQUAL 0)
@@ -133,13 +144,32 @@ endif()
 shot_block_means(${WORK}/panel.tga 310 420 16 10 means)
 expect_block_means("${means}" ${CMAKE_CURRENT_LIST_DIR}/golden/unit_panel.txt "${BLESS}" "the unit panel's crop")
 
-# The same orders played by kt7sim from the same save.
-file(WRITE ${WORK}/orders.txt "1411.7.20 = {${first}${second}}\n")
-execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --load ${WORK}/units.kt7 --play PAP --orders ${WORK}/orders.txt
-                        --days 1 --save ${WORK}/replay.kt7
+# The same orders played by kt7sim from the same save and seed, each block
+# on the day the script posted it, to the same end: the same hash log, a
+# line a day.
+string(REGEX MATCHALL "\ndate [0-9.]+\n" dates "${output}")
+list(LENGTH dates date_count)
+if(NOT date_count EQUAL 2)
+  message(FATAL_ERROR "the script printed ${date_count} dates\n${output}")
+endif()
+list(GET dates 0 first_date)
+list(GET dates 1 second_date)
+string(STRIP "${first_date}" first_date)
+string(STRIP "${second_date}" second_date)
+string(REPLACE "date " "" first_date "${first_date}")
+string(REPLACE "date " "" second_date "${second_date}")
+file(WRITE ${WORK}/orders.txt "${first_date} = {${first}}\n${second_date} = {${second}}\n")
+execute_process(COMMAND ${KT7SIM} --plain --world ${WORK}/replay --load ${WORK}/units.kt7 --seed 9 --play PAP
+                        --orders ${WORK}/orders.txt --days 12 --save ${WORK}/replay.kt7 --hash-log ${WORK}/replay.hash
                 RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "kt7sim (the replay) exited with ${code}\n${errors}")
+endif()
+file(STRINGS ${WORK}/windowed.hash windowed_hash)
+file(STRINGS ${WORK}/replay.hash replay_hash)
+list(LENGTH windowed_hash hash_count)
+if(hash_count LESS 12 OR NOT "${windowed_hash}" STREQUAL "${replay_hash}")
+  message(FATAL_ERROR "the windowed run's hash log (${hash_count} lines) is not kt7sim's replay's:\n${windowed_hash}\n--\n${replay_hash}")
 endif()
 file(READ ${WORK}/replay.kt7 replay)
 string(REPLACE "\r" "" replay "${replay}")
