@@ -98,10 +98,9 @@ CLeaderAssignmentEntry::CLeaderAssignmentEntry(CLeaderAssignmentPanel& panel, co
     if (CButton* button = window ? window->GetButton("leader_button") : nullptr) button->AddObserver(&m_assignGlue);
 }
 
-CLeaderAssignmentEntry::~CLeaderAssignmentEntry() {
-    if (CButton* button = GetWindow() ? GetWindow()->GetButton("leader_button") : nullptr)
-        button->RemoveObserver(&m_assignGlue);
-}
+// The row's window goes with the row (or went before it, with the screen's
+// windows): its button is never asked again.
+CLeaderAssignmentEntry::~CLeaderAssignmentEntry() = default;
 
 void CLeaderAssignmentEntry::OnAssign() {
     // An assignment without its leader would take the unit's leader away; a

@@ -218,7 +218,9 @@ TEST_F(UnitViewTest, TheNameIsTypedAsARenameTakesItAndPostedOnDeselection) {
         Deselect(army);
         EXPECT_EQ(View(army), nullptr);
         EXPECT_EQ(Posted("rename_unit"), c.posted ? 1u : 0u) << c.typed;
-        if (c.posted) EXPECT_EQ(m_orders.Count({"rename_unit={", std::string("name=\"") + c.posted + "\""}), 1u);
+        if (c.posted) {
+            EXPECT_EQ(m_orders.Count({"rename_unit={", std::string("name=\"") + c.posted + "\""}), 1u);
+        }
     }
 }
 
@@ -281,6 +283,17 @@ TEST_F(UnitViewTest, TheLastArmyAboardHandsTheSelectionToItsFleet) {
         EXPECT_EQ(m_screen->GetSelectionCount(), c.fleetSelected ? 1 : 0) << c.pointer;
     }
     m_map.picked = 0;
+}
+
+// The unit's kind centres the map on the unit's province (the camera 20
+// map pixels south of it).
+TEST_F(UnitViewTest, TheKindButtonCentresTheMapOnTheUnitsProvince) {
+    CArmy& army = MakeArmy(*m_player, *m_foreign, {UNIT_INFANTRY});
+    Button(SelectAlone(army), "unit_type").Click();
+    ASSERT_NE(m_foreign->GetTemplate(), nullptr);
+    const SPixel& at = m_foreign->GetTemplate()->GetUnitPosition();
+    EXPECT_EQ(m_map.cameraX, static_cast<float>(at.x));
+    EXPECT_EQ(m_map.cameraY, static_cast<float>(at.y) - 20.0f);
 }
 
 // Faults: a panel whose unit an executed disband took away reads nothing of
