@@ -507,6 +507,7 @@ void CInGameIdler::RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse) {
     ApplyCursor(mouse);
     if (m_menuWindow) UpdateRightClickMenu(*this);
     if (HasPlayerLost()) m_gameOver = true;
+    RunQueuedSelection();
 }
 
 void CInGameIdler::WatchSettledDay(CGameState& state) {
@@ -526,6 +527,10 @@ void CInGameIdler::UpdateOpenWindows() {
 }
 
 void CInGameIdler::UpdateOpenPanels() {
+    if (m_panelRefreshRequested) {
+        m_panelRefreshRequested = false;
+        if (m_provincePanel && m_provincePanel->IsOpen()) m_provincePanel->Refresh();
+    }
     UpdateUnitEntries();
     // The reorganisation panel closes once its two units part.
     if (m_reorgPanel && m_reorgPanel->IsOpen() && !m_reorgPanel->Update()) CloseReorgPanel();
@@ -903,10 +908,67 @@ void CInGameIdler::ClearSelection() { m_selection.Clear(); }
 
 void CInGameIdler::DeselectUnit(const CUnit& unit) {
     // The unit goes: the selection lets go of it without calling it, and
-    // its entry goes with it.
+    // its entry goes with it. Its panel lets go of it first, so that it
+    // neither reads it nor posts for it on its way out.
     for (CSelectable* object : std::vector<CSelectable*>(m_selection.GetObjects()))
         if (object == static_cast<const CSelectable*>(&unit)) m_selection.Unlink(*object);
+    for (SUnitEntry& entry : m_unitEntries)
+        if (entry.unit == &unit) entry.view->SetUnit(nullptr);
     RemoveUnitEntry(unit);
+}
+
+void CInGameIdler::QueueDeselect(CSelectable* object) {
+    std::vector<CSelectable*> objects;
+    if (object)
+        objects.push_back(object);
+    else
+        objects = m_selection.GetObjects();
+    for (CSelectable* queued : objects) {
+        if (const auto* unit = dynamic_cast<const CUnit*>(queued))
+            m_deselectUnits.push_back(unit->GetId());
+        else
+            m_deselectObjects.push_back(queued);
+    }
+}
+
+void CInGameIdler::QueueSelectWhenNoUnit(const CUnit& unit) { m_selectWhenNoUnit.push_back(unit.GetId()); }
+
+void CInGameIdler::RunQueuedSelection() {
+    const std::vector<CId> units = std::move(m_deselectUnits);
+    const std::vector<CSelectable*> objects = std::move(m_deselectObjects);
+    m_deselectUnits.clear();
+    m_deselectObjects.clear();
+    const auto listed = [this](const CSelectable* object) {
+        const std::vector<CSelectable*>& selected = m_selection.GetObjects();
+        return std::find(selected.begin(), selected.end(), object) != selected.end();
+    };
+    for (const CId& id : units)
+        if (auto* unit = dynamic_cast<CUnit*>(FindObjectById(id)); unit && listed(unit)) m_selection.Remove(*unit);
+    for (CSelectable* object : objects)
+        if (listed(object)) m_selection.Remove(*object);
+    // What the panels that went asked for, now that they are gone.
+    const std::vector<CId> selecting = std::move(m_selectWhenNoUnit);
+    m_selectWhenNoUnit.clear();
+    for (const CId& id : selecting)
+        if (auto* unit = dynamic_cast<CUnit*>(FindObjectById(id)); unit && !unit->IsSelected() && m_selection.IsEmpty())
+            SelectObject(*unit);
+}
+
+bool CInGameIdler::HasSelectedUnit() const {
+    for (const CSelectable* object : m_selection.GetObjects())
+        if (object->GetSelectionType() == CSelectable::SELECTION_ARMY ||
+            object->GetSelectionType() == CSelectable::SELECTION_NAVY)
+            return true;
+    return false;
+}
+
+CUnit* CInGameIdler::GetUnitUnderCursor() const {
+    CGraphicalMap* map = GetGraphicalMap();
+    if (!map || const_cast<CInGameIdler*>(this)->GetGui().GetHoveredObject()) return nullptr;
+    int32_t x = 0, y = 0;
+    GetMousePosition(x, y);
+    bool ground = false;
+    return dynamic_cast<CUnit*>(PickSelectable(map->PickProvinceId(x, y, ground)));
 }
 
 void CInGameIdler::SelectUnit(CUnit& unit) {

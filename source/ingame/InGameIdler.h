@@ -100,6 +100,24 @@ public:
     void ClearUnitSelection() override { ClearSelection(); }
     void SelectUnit(CUnit& unit) override;
     const CSelection& GetSelection() const { return m_selection; }
+    // The object (null: every object selected now) leaves the selection at
+    // the end of the frame, after the opponents' slice; a unit gone by then
+    // is skipped.
+    void QueueDeselect(CSelectable* object) override;
+    // The unit joins the selection at the end of the frame, after the queued
+    // deselections, when it is still there and nothing is selected by then
+    // (a click that chose a province meanwhile keeps it alone).
+    void QueueSelectWhenNoUnit(const CUnit& unit);
+    // The queued deselections and selections done now.
+    void RunQueuedSelection();
+    // An army or fleet is selected.
+    bool HasSelectedUnit() const;
+    // The unit on the map under the pointer this frame (the pick of the
+    // province there); none while the pointer rests on a window.
+    CUnit* GetUnitUnderCursor() const;
+    // The next frame fills the open province panel again.
+    void RequestPanelRefresh() { m_panelRefreshRequested = true; }
+    bool IsPanelRefreshRequested() const { return m_panelRefreshRequested; }
     // The province of that id (none: nothing).
     void CentreOnProvinceId(int32_t provinceId) override;
     void CentreOnProvince(const CProvince& province) override;
@@ -245,6 +263,8 @@ public:
     // The unit of the first open unit entry whose widget of the widget's
     // type name is this very widget; null when none holds it.
     const CUnit* FindUnitOfWidget(const CGuiObject& widget) const;
+    // The panel of the unit's entry (null: none).
+    CInGameView* GetUnitEntryView(const CUnit& unit) const;
     // The combat and siege views follow the selected units.
     void UpdateBattlePanels();
     void SelectProvince(CProvince* province) override;
@@ -656,11 +676,20 @@ private:
     // that width.
     void PlaceOfferBarBesideView(int32_t viewWidth);
     void OpenSiegeViewFor(const std::shared_ptr<CCombat>& siege, int32_t provinceId);
+    // The panel of a unit joining the selection: the graphics factory's,
+    // else the program's, else the empty view.
+    std::unique_ptr<CInGameView> MakeUnitView(CUnit& unit);
     // The battle or siege window of the combat: the graphics factory's,
     // else the program's view, else the empty one.
     std::unique_ptr<CInGameView> MakeFightView(EInGameView kind, const std::shared_ptr<CCombat>& combat);
     void DropSiegeView();
     bool m_walkingUnitEntries = false;
+    // The selection's changes asked for the end of the frame: units by id,
+    // other objects (provinces, which stay) by address.
+    std::vector<CId> m_deselectUnits;
+    std::vector<CSelectable*> m_deselectObjects;
+    std::vector<CId> m_selectWhenNoUnit;
+    bool m_panelRefreshRequested = false;
     std::vector<std::vector<CId>> m_unitGroups = std::vector<std::vector<CId>>(10);
     int32_t m_lastUnitGroup = -1;
     // What the combat and siege views show, held weakly (the combat

@@ -12,6 +12,7 @@ class CCombat;
 class CGuiObject;
 class CInGameIdler;
 class CProvince;
+class CUnit;
 struct STooltipData;
 
 class CInGameProvincePanel : public CInGameView {
@@ -43,6 +44,9 @@ public:
                                                          const std::shared_ptr<CCombat>& /*siege*/) {
         return nullptr;
     }
+    // The panel of a unit that joined the selection (none: the screen keeps
+    // its empty view).
+    virtual std::unique_ptr<CInGameView> CreateUnitView(CInGameIdler& /*screen*/, CUnit& /*unit*/) { return nullptr; }
 };
 
 // The installed factory, or null.

@@ -65,12 +65,19 @@ const CUnit* CInGameIdler::FindUnitOfWidget(const CGuiObject& widget) const {
     return nullptr;
 }
 
+CInGameView* CInGameIdler::GetUnitEntryView(const CUnit& unit) const {
+    for (const SUnitEntry& entry : m_unitEntries)
+        if (!entry.removed && entry.unit == &unit) return entry.view.get();
+    return nullptr;
+}
+
 void CInGameIdler::DeleteUnitEntries() {
     if (m_walkingUnitEntries) {
         for (SUnitEntry& entry : m_unitEntries) entry.removed = true;
         return;
     }
-    m_unitEntries.clear();
+    std::vector<SUnitEntry> gone;
+    gone.swap(m_unitEntries);
 }
 
 void CInGameIdler::SetUnitEntryCountText(const CUnit& unit) {
@@ -82,7 +89,7 @@ void CInGameIdler::SetUnitEntryCountText(const CUnit& unit) {
 
 void CInGameIdler::AddUnitEntry(CUnit& unit) {
     if (CListboxWidget* chat = GetChatList()) chat->SetPosition(kChatListBesideUnitsX, m_chatListAt.y);
-    SUnitEntry entry{&unit, MakeView(EInGameView::UNIT)};
+    SUnitEntry entry{&unit, MakeUnitView(unit)};
     entry.view->SetUnit(&unit);
     m_unitEntries.push_back(std::move(entry));
     LayoutUnitEntries();
@@ -105,6 +112,9 @@ void CInGameIdler::AddUnitEntry(CUnit& unit) {
 }
 
 void CInGameIdler::RemoveUnitEntry(const CUnit& unit) {
+    // The panels go once the list is whole again: a panel's last words may
+    // post or ask for the selection to change.
+    std::vector<std::unique_ptr<CInGameView>> gone;
     for (auto it = m_unitEntries.begin(); it != m_unitEntries.end();) {
         if (it->unit != &unit || it->removed) {
             ++it;
@@ -112,9 +122,11 @@ void CInGameIdler::RemoveUnitEntry(const CUnit& unit) {
             it->removed = true;
             ++it;
         } else {
+            gone.push_back(std::move(it->view));
             it = m_unitEntries.erase(it);
         }
     }
+    gone.clear();
     LayoutUnitEntries();
     const std::vector<const CUnit*> left = GetUnitEntryUnits();
     if (left.size() < 2 && m_multiUnitPanel) m_multiUnitPanel->Hide();
@@ -139,23 +151,39 @@ void CInGameIdler::LayoutUnitEntries() {
     CGui& gui = GetGui();
     SGuiPoint at = gui.GetTemplatePosition("unitlist_start");
     const SGuiPoint step = gui.GetTemplatePosition("unitlist_offset");
-    for (SUnitEntry& entry : m_unitEntries) {
-        if (entry.removed) continue;
-        entry.view->MoveTo(at.x, at.y);
-        entry.view->Open();
-        entry.view->Update();
+    // By index: a panel's update may select a unit, whose entry is appended.
+    for (size_t i = 0; i < m_unitEntries.size(); ++i) {
+        if (m_unitEntries[i].removed) continue;
+        CInGameView* view = m_unitEntries[i].view.get();
+        view->MoveTo(at.x, at.y);
+        view->Open();
+        view->Update();
         at = {static_cast<int16_t>(at.x + step.x), static_cast<int16_t>(at.y + step.y)};
     }
 }
 
 void CInGameIdler::UpdateUnitEntries() {
     if (m_unitEntries.empty()) return;
+    const bool walking = m_walkingUnitEntries;
     m_walkingUnitEntries = true;
+    for (size_t i = 0; i < m_unitEntries.size(); ++i)
+        if (!m_unitEntries[i].removed) m_unitEntries[i].view->Update();
+    m_walkingUnitEntries = walking;
+    if (walking) return;
+    std::vector<std::unique_ptr<CInGameView>> gone;
     for (SUnitEntry& entry : m_unitEntries)
-        if (!entry.removed) entry.view->Update();
-    m_walkingUnitEntries = false;
+        if (entry.removed) gone.push_back(std::move(entry.view));
     std::erase_if(m_unitEntries, [](const SUnitEntry& entry) { return entry.removed; });
+    gone.clear();
     UpdateBattlePanels();
+}
+
+std::unique_ptr<CInGameView> CInGameIdler::MakeUnitView(CUnit& unit) {
+    CGameGraphicsFactory* factory = GetGameGraphicsFactory();
+    std::unique_ptr<CInGameView> view = factory ? factory->CreateInGameView(EInGameView::UNIT) : nullptr;
+    if (!view)
+        if (CInGameViewFactory* views = GetInGameViewFactory()) view = views->CreateUnitView(*this, unit);
+    return view ? std::move(view) : std::make_unique<CInGameView>();
 }
 
 // --- unit groups ----------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "provinceview/CombatView.h"
 #include "provinceview/ProvincePanel.h"
 #include "provinceview/SiegeView.h"
+#include "provinceview/UnitView.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ public:
     std::unique_ptr<CInGameView> CreateSiegeView(CInGameIdler& screen, const std::shared_ptr<CCombat>& siege) override {
         if (!siege || siege->GetKind() != COMBAT_SIEGE) return nullptr;
         return std::make_unique<CSiegeView>(screen, siege);
+    }
+    std::unique_ptr<CInGameView> CreateUnitView(CInGameIdler& screen, CUnit& unit) override {
+        return std::make_unique<CUnitView>(unit, screen);
     }
 };
 

@@ -4,8 +4,11 @@
 // dot for guns); the unit kinds, seven 24 x 24 frames; the leader kinds,
 // five; the morale bar, 102 frames of 32 x 6 filled frame percent (the last
 // past full); the modifier kinds, five 20 x 20 frames; the besieged town,
-// eight 48 x 32 frames its walls crumbling; and a 64 x 32 strip per terrain
-// of the sample world in that terrain's colour.
+// eight 48 x 32 frames its walls crumbling; a 64 x 32 strip per terrain of
+// the sample world in that terrain's colour; the unit panel's kind of unit,
+// four 24 x 24 frames (the first an army, the last a fleet); a leader's
+// skill, seven 16 x 16 frames, a pip more each; and the unit panel's small
+// buttons (leader, disband, new unit, the armies aboard), four looks each.
 #include <array>
 
 #include "artgen/ArtFiles.h"
@@ -54,6 +57,34 @@ uint32_t TownPixel(int32_t x, int32_t y) {
     return 0u;
 }
 
+// The unit panel's small buttons: four 24 x 20 looks side by side (up,
+// down, over, disabled), a light edge and a glyph drawn over the middle.
+enum class EPanelGlyph { Leader, Disband, NewUnit, Embarked };
+
+bool PanelGlyphAt(EPanelGlyph glyph, int32_t dx, int32_t dy) {
+    switch (glyph) {
+        case EPanelGlyph::Leader:
+            // A head over shoulders.
+            return dx * dx + (dy + 3) * (dy + 3) <= 6 || (dy >= 2 && dy <= 5 && dx >= -5 && dx <= 5);
+        case EPanelGlyph::Disband: return (dx == dy || dx == -dy || dx == dy + 1 || dx == -dy + 1) && dy >= -5 && dy <= 5;
+        case EPanelGlyph::NewUnit: return (dx >= -1 && dx <= 0 && dy >= -5 && dy <= 5) || (dy >= -1 && dy <= 0 && dx >= -5 && dx <= 5);
+        case EPanelGlyph::Embarked:
+            // A hull under a mast.
+            return (dy >= 2 && dy <= 4 && dx >= -7 + (dy - 2) && dx <= 7 - (dy - 2)) || (dx == 0 && dy >= -6 && dy < 2);
+    }
+    return false;
+}
+
+FArtPixel PanelButtonPixel(EPanelGlyph glyph) {
+    return [glyph](int32_t x, int32_t y) {
+        const int32_t look = x / 24, local = x % 24;
+        constexpr uint32_t kFaces[4] = {0xFF34466Au, 0xFF26324Eu, 0xFF48608Eu, 0xFF4A4A4Au};
+        if (y == 0 || y == 19 || local == 0 || local == 23) return look == 1 ? 0xFF101828u : 0xFFC8B878u;
+        if (PanelGlyphAt(glyph, local - 12, y - 10)) return look == 3 ? 0xFF808080u : 0xFFF0F0F0u;
+        return kFaces[look];
+    };
+}
+
 SArtFile TerrainStrip(const char* name, uint32_t colour) {
     return {std::string("gfx/interface/combatterrain_") + name + ".tga",
             MakeArtTga(64, 32, 32, true, [colour](int32_t x, int32_t y) {
@@ -75,6 +106,12 @@ std::vector<SArtFile> MakeMilitaryArtFiles() {
         {"gfx/interface/combat_morale.tga", MakeArtTga(3264, 6, 32, true, MoralePixel)},
         {"gfx/interface/combat_modifiers.tga", MakeArtTga(100, 20, 32, true, KindPixel(20, kinds))},
         {"gfx/interface/siege_town.tga", MakeArtTga(384, 32, 32, true, TownPixel)},
+        {"gfx/interface/unitpanel_unittype.tga", MakeArtTga(96, 24, 32, true, KindPixel(24, kinds))},
+        {"gfx/interface/leader_skills.tga", MakeArtTga(112, 16, 32, true, KindPixel(16, kinds))},
+        {"gfx/interface/unitpanel_leader.tga", MakeArtTga(96, 20, 32, true, PanelButtonPixel(EPanelGlyph::Leader))},
+        {"gfx/interface/unitpanel_disband.tga", MakeArtTga(96, 20, 32, true, PanelButtonPixel(EPanelGlyph::Disband))},
+        {"gfx/interface/unitpanel_newunit.tga", MakeArtTga(96, 20, 32, true, PanelButtonPixel(EPanelGlyph::NewUnit))},
+        {"gfx/interface/unitpanel_embarked.tga", MakeArtTga(96, 20, 32, true, PanelButtonPixel(EPanelGlyph::Embarked))},
         TerrainStrip("meadow", 0xFF5C9A3Cu),
         TerrainStrip("woodland", 0xFF2E6A2Au),
         TerrainStrip("highland", 0xFF7A7A50u),

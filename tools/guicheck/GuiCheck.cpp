@@ -185,6 +185,10 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"outliner_header_entry", "windowType", IsWindowGuiType},
     {"outliner_unit_entry", "windowType", IsWindowGuiType},
+    // A selected unit's panel, the leader choice and its rows.
+    {"unitpanel", "windowType", IsWindowGuiType},
+    {"leader_selection_panel", "windowType", IsWindowGuiType},
+    {"leader_entry", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -291,6 +295,14 @@ const SHardWiredElements kHardWiredElements[] = {
     {"outliner_configuration_entry", {"outliner_checkbox", "outliner_list_text"}},
     {"outliner_header_entry", {"entry_text", "outliner_standard"}},
     {"outliner_unit_entry", {"entry_text", "info_text", "outliner_standard", "movment"}},
+    {"unitpanel",
+     {"unitname", "unit_type", "leader_types", "unitleader", "unitstrength", "unitattrition", "unit_morale",
+      "unitlocation", "leader_button", "disbandbutton", "newunitbutton", "remove_unit_from_selection_button",
+      "embarked_unit"}},
+    {"leader_selection_panel", {"back_button", "noleader_button", "leaderlist"}},
+    {"leader_entry",
+     {"leader_types", "leader_name", "leader_fire", "leader_shock", "leader_siege", "leader_maneuever",
+      "leader_button"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -174,6 +174,17 @@ public:
     static CModel* ModelOf(const CUnit& unit) { return dynamic_cast<CModel*>(unit.GetModel()); }
 
     CCountryTag GetShownCountry() const override { return shown; }
+    // Where the camera was last sent (not a line: the maps' tests count
+    // their lines).
+    void SetCameraPosition(float x, float y) override {
+        cameraX = x;
+        cameraY = y;
+    }
+    // The province under any point: the one the test put there.
+    int32_t PickProvinceId(int32_t, int32_t, bool& ground) override {
+        ground = picked > 0;
+        return picked;
+    }
     float GetTerrainHeight(float, float) const override { return terrainHeight; }
     int32_t GetMapWidth() const override { return mapWidth; }
 
@@ -238,6 +249,9 @@ public:
 
     std::vector<std::string> lines;
     CCountryTag shown;
+    int32_t picked = 0;
+    float cameraX = -1.0f;
+    float cameraY = -1.0f;
     std::map<std::string, int32_t> fireLocators;
     float terrainHeight = 0.0f;
     int32_t mapWidth = 1000;

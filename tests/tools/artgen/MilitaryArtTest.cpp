@@ -3,8 +3,8 @@
 #include "ArtFilesTestSupport.h"
 #include "artgen/ArtFiles.h"
 
-// The battle and siege windows' pictures: two runs agree and the committed
+// The battle and siege windows' and unit panels' pictures: two runs agree and the committed
 // files are what artgen makes now.
 TEST(MilitaryArtTest, RunsAgreeAndMatchTheCommittedFiles) {
-    ExpectArtFilesCommitted(MakeMilitaryArtFiles(), MakeMilitaryArtFiles(), 16u);
+    ExpectArtFilesCommitted(MakeMilitaryArtFiles(), MakeMilitaryArtFiles(), 22u);
 }
