@@ -4,6 +4,7 @@
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
 #include "gui/InstantTextBox.h"
+#include "gui/PictureButton.h"
 #include "gui/TextLabel.h"
 #include "ingame/KT7Idler.h"
 #include "rules/Settings.h"
@@ -61,7 +62,13 @@ void COutLinerMember::ListenToClicks(CButtonObserver& glue) {
 }
 
 CGuiObject* COutLinerMember::GetElement(const char* name) const {
-    return GetWindow() ? GetWindow()->GetChild(name) : nullptr;
+    CFixedWindow* window = GetWindow();
+    if (!window) return nullptr;
+    // The window's GetChild passes over its instant text boxes and icons,
+    // which are most of a row's elements.
+    if (CGuiObject* box = window->GetInstantTextBox(name)) return box;
+    if (CGuiObject* icon = window->GetIcon(name)) return icon;
+    return window->GetChild(name);
 }
 
 CButton* COutLinerMember::GetStandardButton() const {

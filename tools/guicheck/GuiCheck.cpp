@@ -185,6 +185,13 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"outliner_header_entry", "windowType", IsWindowGuiType},
     {"outliner_unit_entry", "windowType", IsWindowGuiType},
+    {"outliner_province_entry", "windowType", IsWindowGuiType},
+    {"outliner_siege_entry", "windowType", IsWindowGuiType},
+    {"outliner_combat_entry", "windowType", IsWindowGuiType},
+    {"outliner_buildarmy_entry", "windowType", IsWindowGuiType},
+    {"outliner_buildnavy_entry", "windowType", IsWindowGuiType},
+    {"outliner_buildcolony_entry", "windowType", IsWindowGuiType},
+    {"outliner_standard_entry", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -291,6 +298,13 @@ const SHardWiredElements kHardWiredElements[] = {
     {"outliner_configuration_entry", {"outliner_checkbox", "outliner_list_text"}},
     {"outliner_header_entry", {"entry_text", "outliner_standard"}},
     {"outliner_unit_entry", {"entry_text", "info_text", "outliner_standard", "movment"}},
+    {"outliner_province_entry", {"entry_text", "outliner_standard", "occupied", "siege"}},
+    {"outliner_siege_entry", {"entry_text", "info_text", "outliner_standard", "siege_status"}},
+    {"outliner_combat_entry", {"entry_text", "info_text", "outliner_standard"}},
+    {"outliner_buildarmy_entry", {"entry_text", "info_text", "outliner_standard", "unit_type"}},
+    {"outliner_buildnavy_entry", {"entry_text", "info_text", "outliner_standard", "unit_type"}},
+    {"outliner_buildcolony_entry", {"entry_text", "info_text", "outliner_standard"}},
+    {"outliner_standard_entry", {"entry_text", "info_text", "outliner_standard"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

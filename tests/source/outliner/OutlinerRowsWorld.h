@@ -1,0 +1,73 @@
+#pragma once
+// The outliner's province, siege, battle, construction and trade rows over
+// the drawn screen's sample interface (real windows on the null device),
+// made for a screen that notes what the rows ask of it instead of doing it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "country/CountryAccess.h"
+#include "gui/Button.h"
+#include "gui/FixedWindow.h"
+#include "outliner/OutlinerRows.h"
+#include "source/provinceview/MilitaryViewsWorld.h"
+
+// Notes the screen operations a row calls, in order.
+class CRecordingOutlinerScreen : public CKT7Idler {
+public:
+    void CentreOnProvinceId(int32_t id) override { calls.push_back("centre " + std::to_string(id)); }
+    void CentreOnProvince(const CProvince& province) override {
+        calls.push_back("centre on " + std::to_string(province.GetId()));
+    }
+    void ClearSelection() override { calls.push_back("clear"); }
+    void SelectObject(CSelectable& object) override {
+        const auto* province = dynamic_cast<const CProvince*>(&object);
+        calls.push_back(province ? "select province " + std::to_string(province->GetId()) : "select " + object.GetName());
+    }
+    void DeselectObject(CSelectable* object) override { calls.push_back("deselect " + (object ? object->GetName() : "")); }
+    void CloseViews() override { calls.push_back("close views"); }
+    void ShowProvinceView() override { calls.push_back("province view"); }
+    std::vector<std::string> calls;
+};
+
+class OutlinerRowsWorld : public MilitaryViewsWorld {
+protected:
+    void SetUp() override {
+        MilitaryViewsWorld::SetUp();
+        if (HasFatalFailure()) return;
+        m_rows.SetGui(&m_screen->GetGui());
+        SetAtWar(m_player->GetTag(), m_other->GetTag(), true);
+    }
+    void TearDown() override {
+        if (m_player && m_other) SetAtWar(m_player->GetTag(), m_other->GetTag(), false);
+        MilitaryViewsWorld::TearDown();
+    }
+    static std::string Text(const COutLinerMember& row, const char* name) { return row.GetElementText(name); }
+    static bool Visible(const COutLinerMember& row, const char* name) {
+        const CGuiObject* element = row.GetElement(name);
+        return element && element->IsVisible();
+    }
+    static std::string Tooltip(COutLinerMember& row, const char* element = "entry_text") {
+        STooltipData record;
+        return row.GetTooltip(record, row.GetElement(element)).header;
+    }
+    void Click(COutLinerMember& row) {
+        m_rows.calls.clear();
+        ASSERT_NE(row.GetStandardButton(), nullptr);
+        row.GetStandardButton()->Click();
+    }
+    void Occupy(CProvince& province, const CCountry* by) {
+        province.SetController(by ? by->GetTag() : province.GetOwnerTag(), State().GetCurrentDate(), false);
+    }
+    std::shared_ptr<CSiegeCombat> Besiege(CProvince& at, const std::vector<CUnit*>& besiegers) {
+        auto siege = MakeCombat<CSiegeCombat>(at, besiegers, {});
+        at.OnSiegeStarted(siege);
+        return siege;
+    }
+
+    CRecordingOutlinerScreen m_rows;
+};
+
+// The suite of every row's tests: one fixture for all its files.
+class OutlinerRowsTest : public OutlinerRowsWorld {};
