@@ -10,6 +10,9 @@
 #include "country/CountryAccess.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
+#include "gui/PictureButton.h"
+#include "map/ConstructionKinds.h"
+#include "rules/KT7Date.h"
 #include "outliner/OutlinerRows.h"
 #include "source/provinceview/MilitaryViewsWorld.h"
 
@@ -40,9 +43,40 @@ protected:
         SetAtWar(m_player->GetTag(), m_other->GetTag(), true);
     }
     void TearDown() override {
+        if (m_city) m_city->DestroyConstructions();
+        if (m_unowned) m_unowned->DestroyConstructions();
+        ResetConstructionQueries();
         if (m_player && m_other) SetAtWar(m_player->GetTag(), m_other->GetTag(), false);
         MilitaryViewsWorld::TearDown();
     }
+    // The 30th of December 1411, a missionary chance of m_chance and a
+    // colonist chance of one half.
+    void UseConstructionWorld() {
+        State().SetCurrentDate(CKT7Date("1411.12.30"));
+        SConstructionQueries queries;
+        queries.missionaryChance = [this](const CCountry&, const CProvince&) { return CFixedPoint(m_chance); };
+        queries.colonistChance = [](const CCountry&, const CProvince&) { return CFixedPoint(500); };
+        SetConstructionQueries(queries);
+    }
+    template <class T>
+    T& Add(CProvince& province, const char* completion) {
+        auto construction = std::make_unique<T>();
+        T& made = *construction;
+        construction->SetCountry(m_player->GetTag());
+        construction->SetDates(CKT7Date("1411.6.1"), CKT7Date(completion));
+        province.AddConstruction(std::move(construction));
+        return made;
+    }
+    CMilitaryConstruction& Recruit(int32_t category, const char* completion) {
+        auto construction = std::make_unique<CMilitaryConstruction>();
+        CMilitaryConstruction& made = *construction;
+        construction->SetBuiltType(m_types[category]);
+        construction->SetCountry(m_player->GetTag());
+        construction->SetDates(CKT7Date("1411.6.1"), CKT7Date(completion));
+        m_city->AddConstruction(std::move(construction));
+        return made;
+    }
+    static int32_t Frame(const COutLinerMember& row) { return row.GetWindow()->GetIcon("unit_type")->GetLayer(); }
     static std::string Text(const COutLinerMember& row, const char* name) { return row.GetElementText(name); }
     static bool Visible(const COutLinerMember& row, const char* name) {
         const CGuiObject* element = row.GetElement(name);
@@ -67,6 +101,7 @@ protected:
     }
 
     CRecordingOutlinerScreen m_rows;
+    int32_t m_chance = 456;
 };
 
 // The suite of every row's tests: one fixture for all its files.
