@@ -286,6 +286,13 @@ void CInGameIdler::BuildInterface() {
     m_alertManager = std::make_unique<CAlertManager>(*this, gui);
     Bind(m_topBar, "player_shield", &CInGameIdler::ToggleDomesticPanel);
     Bind(m_topBar, "button_pause", &CInGameIdler::OnPauseButton);
+    Bind(m_topBar, "button_outliner", &CInGameIdler::OnOutlinerButton);
+    if (CButton* outliner = m_topBar ? m_topBar->GetButton("button_outliner") : nullptr) {
+        auto glue = std::make_unique<CButtonObserverGlue<CInGameIdler>>(
+            this, &CInGameIdler::OnOutlinerConfigButton, CButtonObserverGlue<CInGameIdler>::RIGHT_CLICK);
+        outliner->AddObserver(glue.get());
+        m_bindings.push_back({outliner, std::move(glue)});
+    }
     CSession* session = GetSession();
     const bool authority = !session || session->IsAuthority();
     if (authority) {
@@ -387,7 +394,7 @@ void CInGameIdler::CreateViews() {
     if (!m_provincePanel) m_provinceView->Close();
     m_settingsScreen = std::make_unique<CIngameSettingsScreen>();
     m_settingsScreen->Close();
-    m_outliner = std::make_unique<COutLiner>();
+    m_outliner = std::make_unique<COutLiner>(*this);
 }
 
 // --- the frame ----------------------------------------------------------------------------------------------
@@ -881,6 +888,14 @@ void CInGameIdler::SelectUnit(CUnit& unit) {
 }
 
 // --- handlers -----------------------------------------------------------------------------------------------
+
+void CInGameIdler::OnOutlinerButton() {
+    if (m_outliner) m_outliner->Toggle();
+}
+
+void CInGameIdler::OnOutlinerConfigButton(CButton& /*button*/) {
+    if (m_outliner) m_outliner->ShowConfiguration();
+}
 
 void CInGameIdler::OnPauseButton() {
     // A networked game pauses through the session, so that every machine

@@ -149,6 +149,10 @@ public:
     void OnSpeedUpButton();
     void OnSpeedDownButton();
     void OnHomeButton();
+    // The top bar's outliner button: a click opens or closes the outliner,
+    // a right click shows its configuration.
+    void OnOutlinerButton();
+    void OnOutlinerConfigButton(CButton& button);
     void ToggleMessageLog();
     void CloseChat();
     // The menu's options button: the settings screen opens and the menu's
@@ -233,6 +237,7 @@ public:
     void UseUnitGroup(int32_t n);
     void UseUnitGroup(int32_t n, bool control);
     const std::vector<CId>& GetUnitGroup(int32_t n) const;
+    int32_t GetUnitGroup(const CUnit& unit) const override;
     int32_t GetLastUnitGroup() const { return m_lastUnitGroup; }
     void OnMergeButton();
     // The units the entries stand for, in their order.

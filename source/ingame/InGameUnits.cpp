@@ -2,6 +2,7 @@
 // groups the digits store and recall, the merge button, and the battle and
 // siege panels that follow the selection or a chosen province, with the
 // pending offers' bar beside them.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,13 @@ void CInGameIdler::UpdateUnitEntries() {
 const std::vector<CId>& CInGameIdler::GetUnitGroup(int32_t n) const {
     static const std::vector<CId> kNone;
     return n >= 0 && n < static_cast<int32_t>(m_unitGroups.size()) ? m_unitGroups[static_cast<size_t>(n)] : kNone;
+}
+
+int32_t CInGameIdler::GetUnitGroup(const CUnit& unit) const {
+    for (size_t n = 0; n < m_unitGroups.size(); ++n)
+        if (std::find(m_unitGroups[n].begin(), m_unitGroups[n].end(), unit.GetId()) != m_unitGroups[n].end())
+            return static_cast<int32_t>(n);
+    return -1;
 }
 
 void CInGameIdler::UseUnitGroup(int32_t n) { UseUnitGroup(n, GetKeyModifiers().control); }

@@ -177,6 +177,8 @@ public:
     // The map camera looks at the province's map position.
     virtual void CentreOnProvinceId(int32_t /*provinceId*/) {}
     virtual void CentreOnProvince(const CProvince& /*province*/) {}
+    // The first unit group (0 to 9) holding the unit's id; -1 for none.
+    virtual int32_t GetUnitGroup(const CUnit& /*unit*/) const { return -1; }
     // The province view opens (on the page of the centre of trade its
     // province trades in) and the siege view closes.
     virtual void ShowProvinceView() {}

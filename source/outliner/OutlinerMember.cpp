@@ -3,6 +3,7 @@
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
+#include "gui/CheckBox.h"
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
 #include "gui/TextLabel.h"
@@ -62,13 +63,12 @@ void COutLinerMember::ListenToClicks(CButtonObserver& glue) {
 }
 
 CGuiObject* COutLinerMember::GetElement(const char* name) const {
-    CFixedWindow* window = GetWindow();
+    const CFixedWindow* window = GetWindow();
     if (!window) return nullptr;
-    // The window's GetChild passes over its instant text boxes and icons,
-    // which are most of a row's elements.
-    if (CGuiObject* box = window->GetInstantTextBox(name)) return box;
+    if (CGuiObject* text = window->GetInstantTextBox(name)) return text;
+    if (CGuiObject* child = window->GetChild(name)) return child;
     if (CGuiObject* icon = window->GetIcon(name)) return icon;
-    return window->GetChild(name);
+    return window->GetCheckBox(name);
 }
 
 CButton* COutLinerMember::GetStandardButton() const {

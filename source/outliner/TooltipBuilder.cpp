@@ -100,7 +100,7 @@ bool CTooltipBuilder::RunChain(STooltipData& record, const CGuiObject& widget, b
     // The pending offers' bar and the outliner answer through their views.
     if (tag == "diplo_message") return true;
     if (tag == "outliner") {
-        AskView(record, m_screen.GetOutliner());
+        AskViewFor(record, m_screen.GetOutliner(), widget);
         return true;
     }
     if (IsOneOf(type, {"icon_prestige", "icon_stability"})) return true;
