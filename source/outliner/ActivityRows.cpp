@@ -31,7 +31,7 @@ std::shared_ptr<CCombat> RunningBattle(const CProvince& province) {
     return combat && !combat->HasEnded() ? combat : nullptr;
 }
 
-const CCountry* PlayerCountry(const CKT7Idler& screen) {
+const CCountry* RowPlayerCountry(const CKT7Idler& screen) {
     return GetCountryDatabase() ? GetCountry(screen.GetPlayerTag()) : nullptr;
 }
 
@@ -306,7 +306,7 @@ std::string CConstructionMember::NavyTooltip(const CConstruction& construction) 
 
 std::string CConstructionMember::ColonyTooltip() const {
     const CProvince& province = *GetProvince();
-    const CCountry* player = PlayerCountry(*GetScreen());
+    const CCountry* player = RowPlayerCountry(*GetScreen());
     const float chance =
         player ? static_cast<float>(GetColonistChance(*player, province).GetRaw()) / 1000.0f * 100.0f : 0.0f;
     const std::string none = RenderText(__LINE__, "OL_NONE");
@@ -334,7 +334,7 @@ STooltipData& CConstructionMember::GetTooltip(STooltipData& tooltip, const CGuiO
         case CONSTRUCTION_ROW_COLONY: tooltip.header = ColonyTooltip(); break;
         case CONSTRUCTION_ROW_BUILDING: tooltip.header = BuildingTooltip(*construction); break;
         case CONSTRUCTION_ROW_MISSIONARY: {
-            const CCountry* player = PlayerCountry(*GetScreen());
+            const CCountry* player = RowPlayerCountry(*GetScreen());
             const float chance =
                 player ? static_cast<float>(GetMissionaryChance(*player, *GetProvince()).GetRaw()) / 1000.0f * 100.0f
                        : 0.0f;

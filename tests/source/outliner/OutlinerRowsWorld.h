@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "country/CountryAccess.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/PictureButton.h"
 #include "map/ConstructionKinds.h"
 #include "rules/KT7Date.h"
 #include "outliner/OutlinerRows.h"
-#include "source/provinceview/MilitaryViewsWorld.h"
+#include "OutlinerWorld.h"
 
 // Notes the screen operations a row calls, in order.
 class CRecordingOutlinerScreen : public CKT7Idler {
@@ -34,20 +33,18 @@ public:
     std::vector<std::string> calls;
 };
 
-class OutlinerRowsWorld : public MilitaryViewsWorld {
+class OutlinerRowsWorld : public OutlinerWorld {
 protected:
     void SetUp() override {
-        MilitaryViewsWorld::SetUp();
+        OutlinerWorld::SetUp();
         if (HasFatalFailure()) return;
         m_rows.SetGui(&m_screen->GetGui());
-        SetAtWar(m_player->GetTag(), m_other->GetTag(), true);
     }
     void TearDown() override {
         if (m_city) m_city->DestroyConstructions();
         if (m_unowned) m_unowned->DestroyConstructions();
         ResetConstructionQueries();
-        if (m_player && m_other) SetAtWar(m_player->GetTag(), m_other->GetTag(), false);
-        MilitaryViewsWorld::TearDown();
+        OutlinerWorld::TearDown();
     }
     // The 30th of December 1411, a missionary chance of m_chance and a
     // colonist chance of one half.
@@ -77,6 +74,7 @@ protected:
         return made;
     }
     static int32_t Frame(const COutLinerMember& row) { return row.GetWindow()->GetIcon("unit_type")->GetLayer(); }
+    using OutlinerWorld::Text;
     static std::string Text(const COutLinerMember& row, const char* name) { return row.GetElementText(name); }
     static bool Visible(const COutLinerMember& row, const char* name) {
         const CGuiObject* element = row.GetElement(name);
@@ -104,5 +102,6 @@ protected:
     int32_t m_chance = 456;
 };
 
-// The suite of every row's tests: one fixture for all its files.
+// The suite of every row's tests, the unit rows' among them: one fixture
+// for all its files.
 class OutlinerRowsTest : public OutlinerRowsWorld {};
