@@ -24,6 +24,8 @@
 #include "gui/Application.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/InstantTextBox.h"
+#include "gui/PictureButton.h"
 #include "gui/EditBox.h"
 #include "gui/GuiButtonType.h"
 #include "ingame/SaveGame.h"
@@ -81,9 +83,11 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
             rest = rest.substr(next + 1);
         }
         CGuiObject* child = window ? window->GetChild(rest) : nullptr;
-        // Check boxes are looked up apart.
+        // Check boxes, lists, instant texts and icons are looked up apart.
         if (!child && window) child = window->GetCheckBox(rest);
         if (!child && window) child = window->GetListbox(rest);
+        if (!child && window) child = window->GetInstantTextBox(rest);
+        if (!child && window) child = window->GetIcon(rest);
         if (child && child->IsVisible()) return child;
     }
     return nullptr;
@@ -331,7 +335,8 @@ void CUiScriptRun::AddVerbs() {
         error = "no window " + words[1];
         return false;
     });
-    // What a shown element is: a button's frame, a label's text, a list's
+    // What a shown element is: a button's frame, a label's (or instant
+    // text box's) text, a list's
     // size, a check box's state ("element WINDOW/NAME frame 2", "... text
     // Political", "... size 84 103", "... checked yes"); a sub-window's
     // element as WINDOW/SUB/NAME.
@@ -345,6 +350,7 @@ void CUiScriptRun::AddVerbs() {
         out << "element " << words[1];
         if (const auto* button = dynamic_cast<const CButton*>(element)) out << " frame " << button->GetValue();
         if (const auto* label = dynamic_cast<const CTextLabel*>(element)) out << " text " << label->GetText();
+        if (const auto* text = dynamic_cast<const CInstantTextBox*>(element)) out << " text " << text->GetText();
         if (const auto* box = dynamic_cast<const CCheckBox*>(element)) out << " checked " << (box->IsChecked() ? "yes" : "no");
         if (const auto* list = dynamic_cast<const CListboxWidget*>(element))
             out << " size " << list->GetSize().width << " " << list->GetSize().height << " rows "

@@ -1,7 +1,8 @@
 // The outliner's pictures (artgen/ArtFiles.h, MakeOutlinerArtFiles): the
 // moving mark of a unit row, a 16 x 16 arrow pointing right; the siege mark
-// of a province row, a 16 x 16 tower; and the panel's bottom edge, a
-// 200 x 6 strip.
+// of a province row, a 16 x 16 tower; the panel's bottom edge, a 200 x 6
+// strip; and the top bar's outliner button, 32 x 28, three lines of a list
+// on a framed face.
 #include "artgen/ArtFiles.h"
 
 namespace {
@@ -31,6 +32,16 @@ uint32_t BottomPixel(int32_t x, int32_t y) {
     return y < 2 ? 0xFFA08850u : 0xFF5A4A30u;
 }
 
+uint32_t ButtonPixel(int32_t x, int32_t y) {
+    if (x == 0 || y == 0 || x == 31 || y == 27) return kOutlinerEdge;
+    // Three lines, each a dot and a dash.
+    for (int32_t line = 0; line < 3; ++line) {
+        const int32_t top = 7 + line * 6;
+        if (y >= top && y < top + 2 && ((x >= 7 && x < 9) || (x >= 11 && x < 25))) return 0xFFF0E0C0u;
+    }
+    return 0xFF4A3C28u;
+}
+
 }  // namespace
 
 std::vector<SArtFile> MakeOutlinerArtFiles() {
@@ -38,5 +49,6 @@ std::vector<SArtFile> MakeOutlinerArtFiles() {
         {"gfx/interface/outliner_moving.tga", MakeArtTga(16, 16, 32, true, MovingPixel)},
         {"gfx/interface/outliner_siege.tga", MakeArtTga(16, 16, 32, true, SiegePixel)},
         {"gfx/interface/outliner_bottom.tga", MakeArtTga(200, 6, 32, true, BottomPixel)},
+        {"gfx/interface/outliner_button.tga", MakeArtTga(32, 28, 32, true, ButtonPixel)},
     };
 }
