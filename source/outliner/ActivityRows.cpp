@@ -375,11 +375,21 @@ CCenterOfTradeMember::CCenterOfTradeMember(CKT7Idler& screen, CProvince& provinc
     }
 }
 
-const CCoTMerchant* CCenterOfTradeMember::PlayerRecord() const {
+const CCenterOfTrade* CCenterOfTradeMember::FindCentre() const {
+    // The centre the province trades in is the one that lies there, unless
+    // the trade management placed the province at another: then the
+    // game's list names the centre of the province.
     const CCenterOfTrade* centre = GetProvince()->GetCenterOfTrade();
-    // The centre the province trades in is its own only where it lies.
-    if (!centre || !centre->IsValid() || centre->GetLocation() != GetProvince()) return nullptr;
-    return centre->GetMerchantRecord(GetScreen()->GetPlayerTag().GetIndex());
+    if (centre && centre->IsValid() && centre->GetLocation() == GetProvince()) return centre;
+    if (const CTradeManagement* trade = GetTradeManagement())
+        for (const auto& listed : trade->GetCentersOfTrade())
+            if (listed && listed->IsValid() && listed->GetLocation() == GetProvince()) return listed.get();
+    return nullptr;
+}
+
+const CCoTMerchant* CCenterOfTradeMember::PlayerRecord() const {
+    const CCenterOfTrade* centre = FindCentre();
+    return centre ? centre->GetMerchantRecord(GetScreen()->GetPlayerTag().GetIndex()) : nullptr;
 }
 
 void CCenterOfTradeMember::Refresh() {
@@ -403,7 +413,7 @@ const CKT7Date* CCenterOfTradeMember::EarliestArrival(const CCoTMerchant& record
 STooltipData& CCenterOfTradeMember::GetTooltip(STooltipData& tooltip, const CGuiObject* /*widget*/) {
     const CCoTMerchant* record = PlayerRecord();
     if (!record) return tooltip;
-    const CCenterOfTrade& centre = *GetProvince()->GetCenterOfTrade();
+    const CCenterOfTrade& centre = *FindCentre();
     TextSubstitutionList text = GetRowText(__LINE__, "OL_COT_DESC");
     text.AddString("TOTAL", RoundedText(centre.GetValue(), 2));
     text.AddInt("NUM", record->GetMerchantCount());

@@ -236,6 +236,7 @@ public:
 
 // --- centres of trade ----------------------------------------------------------------------------
 
+class CCenterOfTrade;
 class CCoTMerchant;
 
 // "3", "3(+2)", "0(+1)".
@@ -256,6 +257,8 @@ public:
 
 private:
     void OnClick();
+    // The centre that lies in the province; null once there is none.
+    const CCenterOfTrade* FindCentre() const;
     // The player's record at the province's centre; null without either.
     const CCoTMerchant* PlayerRecord() const;
 

@@ -13,6 +13,11 @@
 #   leaves it the only selection, a town's changes no selection.
 # - Hovering the siege row shows its tooltip, the siege of Saan.
 # - The rows post nothing.
+# - A second run wanting the constructions and centres: the regiment raised
+#   in Haae, the colonists under way, the building in Haae, the
+#   missionary in Quenanvel with its chance and Kamar's centre with the
+#   merchant on its way, each with its days (and the days mark), chance or
+#   merchants.
 # - A 128 x 16 crop of the siege row (taken before the hover) against its golden (8 x 8 block
 #   means within 6); BLESS=1 writes it afresh.
 cmake_policy(SET CMP0007 NEW)
@@ -130,3 +135,30 @@ math(EXPR left "${CMAKE_MATCH_1} - 95")
 math(EXPR top "${CMAKE_MATCH_2} - 10")
 block_means(${WORK}/rows.tga ${left} ${top} 16 2 means)
 compare_block_means("${means}" ${CMAKE_CURRENT_LIST_DIR}/golden/siege_row.txt "${BLESS}" "the siege row's crop")
+
+# The same copy wanting the recruitments, colonists, buildings,
+# missionaries and centres instead.
+file(READ ${WORK}/world/settings.txt settings)
+string(REGEX REPLACE "outliner[ \t]*=[ \t]*{[^}]*}" "outliner={ 5 7 8 9 10 15 }" settings "${settings}")
+file(WRITE ${WORK}/world/settings.txt "${settings}")
+set(probes "")
+foreach(row "outliner_buildarmy_entry#1" "outliner_buildcolony_entry#1" "outliner_standard_entry#1"
+        "outliner_standard_entry#2" "outliner_standard_entry#3")
+  string(APPEND probes "element ${row}/entry_text\nelement ${row}/info_text\n")
+endforeach()
+file(WRITE ${WORK}/works.txt "move 300 700\nuntil-shown outliner 5\nframes 2\n${probes}commands\n")
+play(${WORK}/works.txt works)
+string(ASCII 228 days)
+foreach(expected
+        "outliner_buildarmy_entry#1/entry_text text Haae\n"
+        "outliner_buildarmy_entry#1/info_text text -?[0-9]+${days}\n"
+        "outliner_buildcolony_entry#1/entry_text text [A-Z][a-z]+\n"
+        "outliner_buildcolony_entry#1/info_text text -?[0-9]+${days}\n"
+        "outliner_standard_entry#[123]/entry_text text Quenanvel\nelement outliner_standard_entry#[123]/info_text text [0-9]+\\.[0-9][0-9]%\n"
+        "outliner_standard_entry#[123]/entry_text text Kamar\nelement outliner_standard_entry#[123]/info_text text 1\\(\\+1\\)\n"
+        "outliner_standard_entry#[123]/info_text text [0-9]+${days}\n"
+        "\ncommands\nend\n")
+  if(NOT works MATCHES "${expected}")
+    message(FATAL_ERROR "the works' rows lack ${expected}:\n${works}")
+  endif()
+endforeach()
