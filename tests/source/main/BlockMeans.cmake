@@ -3,14 +3,20 @@
 # the whole-program scripts check pictures this way, each channel of each
 # block within 6 of the golden's.
 
-# The crop of COLUMNS x ROWS blocks from (X, Y): one "R G B" line a block,
-# row by row, into the variable named.
-function(block_means file x y columns rows out)
+# The width in pixels the TGA's header gives, into the variable named.
+function(tga_width file out)
   file(READ ${file} header LIMIT 18 HEX)
   string(SUBSTRING "${header}" 24 4 width_hex)
   string(SUBSTRING "${width_hex}" 0 2 low)
   string(SUBSTRING "${width_hex}" 2 2 high)
   math(EXPR width "0x${high} * 256 + 0x${low}")
+  set(${out} ${width} PARENT_SCOPE)
+endfunction()
+
+# The crop of COLUMNS x ROWS blocks from (X, Y): one "R G B" line a block,
+# row by row, into the variable named.
+function(block_means file x y columns rows out)
+  tga_width(${file} width)
   math(EXPR last_row "${rows} - 1")
   math(EXPR last_column "${columns} - 1")
   set(means "")
