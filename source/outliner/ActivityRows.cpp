@@ -132,10 +132,7 @@ STooltipData& CCombatMember::GetTooltip(STooltipData& tooltip, const CGuiObject*
 }
 
 bool CCombatMember::OwnsWidget(const CGuiObject* widget) const {
-    if (!widget) return false;
-    for (const char* name : {"entry_text", "outliner_standard", "info_text"})
-        if (GetElement(name) == widget) return true;
-    return false;
+    return IsRowElement(*this, widget, {"entry_text", "outliner_standard", "info_text"});
 }
 
 void CCombatMember::OnClick() {
@@ -348,10 +345,8 @@ STooltipData& CConstructionMember::GetTooltip(STooltipData& tooltip, const CGuiO
 }
 
 bool CConstructionMember::OwnsWidget(const CGuiObject* widget) const {
-    if (!widget) return false;
-    for (const char* name : {"entry_text", "outliner_standard", "info_text"})
-        if (GetElement(name) == widget) return true;
-    return (m_kind == CONSTRUCTION_ROW_ARMY || m_kind == CONSTRUCTION_ROW_NAVY) && GetElement("unit_type") == widget;
+    if (IsRowElement(*this, widget, {"entry_text", "outliner_standard", "info_text"})) return true;
+    return widget && (m_kind == CONSTRUCTION_ROW_ARMY || m_kind == CONSTRUCTION_ROW_NAVY) && GetElement("unit_type") == widget;
 }
 
 void CConstructionMember::OnClick() { GetScreen()->CentreOnProvinceId(GetProvince()->GetId()); }
@@ -429,10 +424,7 @@ STooltipData& CCenterOfTradeMember::GetTooltip(STooltipData& tooltip, const CGui
 }
 
 bool CCenterOfTradeMember::OwnsWidget(const CGuiObject* widget) const {
-    if (!widget) return false;
-    for (const char* name : {"entry_text", "outliner_standard", "info_text"})
-        if (GetElement(name) == widget) return true;
-    return false;
+    return IsRowElement(*this, widget, {"entry_text", "outliner_standard", "info_text"});
 }
 
 void CCenterOfTradeMember::OnClick() {

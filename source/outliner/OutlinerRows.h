@@ -8,6 +8,7 @@
 // value behind it changed. Clicks act only on the screen: camera,
 // selection, province view; nothing is posted.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "gui/Observers.h"
@@ -24,6 +25,9 @@ class CSiegeCombat;
 // from zero: 2.5 shows as 3, 12.5 as 13 (printf would give 2 and 12).
 std::string RoundedText(CFixedPoint value, int32_t decimals);
 std::string RoundedText(float value, int32_t decimals);
+
+// The widget is one of the row's elements of those names.
+bool IsRowElement(const COutLinerMember& row, const CGuiObject* widget, std::initializer_list<const char*> names);
 
 // --- provinces and colonies ----------------------------------------------------------------------
 

@@ -53,6 +53,13 @@ std::string RoundedText(float value, int32_t decimals) {
     return ScaledText(static_cast<int64_t>(std::round(static_cast<double>(value) * scale)), decimals);
 }
 
+bool IsRowElement(const COutLinerMember& row, const CGuiObject* widget, std::initializer_list<const char*> names) {
+    if (!widget) return false;
+    for (const char* name : names)
+        if (row.GetElement(name) == widget) return true;
+    return false;
+}
+
 // --- what province and colony rows share ---------------------------------------------------------
 
 COwnProvinceMember::COwnProvinceMember(CKT7Idler& screen, CProvince& province)
@@ -96,10 +103,7 @@ std::string COwnProvinceMember::GeneralLines(bool colony) const {
 }
 
 bool COwnProvinceMember::OwnsWidget(const CGuiObject* widget) const {
-    if (!widget) return false;
-    for (const char* name : {"entry_text", "outliner_standard", "occupied", "siege"})
-        if (GetElement(name) == widget) return true;
-    return false;
+    return IsRowElement(*this, widget, {"entry_text", "outliner_standard", "occupied", "siege"});
 }
 
 // --- province rows -------------------------------------------------------------------------------
@@ -230,10 +234,7 @@ STooltipData& CSiegeMember::GetTooltip(STooltipData& tooltip, const CGuiObject* 
 }
 
 bool CSiegeMember::OwnsWidget(const CGuiObject* widget) const {
-    if (!widget) return false;
-    for (const char* name : {"entry_text", "outliner_standard", "info_text", "siege_status"})
-        if (GetElement(name) == widget) return true;
-    return false;
+    return IsRowElement(*this, widget, {"entry_text", "outliner_standard", "info_text", "siege_status"});
 }
 
 void CSiegeMember::OnClick() {
