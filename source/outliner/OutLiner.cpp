@@ -360,7 +360,7 @@ void COutLiner::FillList() {
             height += RowHeight(*row);
         }
     }
-    SizeList(height, true);
+    SizeList(*list, height, true);
 }
 
 int32_t COutLiner::FindInsertPosition(int32_t category, bool& titleListed) const {
@@ -472,28 +472,26 @@ bool COutLiner::Update() {
         }
         category.SetShownAndWanted(category.IsWanted());
     }
-    SizeList(height, changed);
+    SizeList(*list, height, changed);
     return true;
 }
 
-void COutLiner::SizeList(int32_t height, bool changed) {
-    CListboxWidget* list = GetList();
-    if (!list) return;
+void COutLiner::SizeList(CListboxWidget& list, int32_t height, bool changed) {
     height = std::max(height, 0);
-    const std::vector<CStandardlistboxItem*>& rows = list->GetRows();
+    const std::vector<CStandardlistboxItem*>& rows = list.GetRows();
     const uint16_t width = rows.empty() ? 0 : rows.front()->GetSize().width;
     const int32_t cut = std::min(height, m_maxListHeight);
     const SGuiSize size{width, static_cast<uint16_t>(cut)};
-    if (!(list->GetSize() == size)) {
+    if (!(list.GetSize() == size)) {
         // Resizing lays the rows out again.
-        list->SetSize(size.width, size.height);
+        list.SetSize(size.width, size.height);
         ++m_layouts;
     } else if (changed) {
-        list->Layout();
+        list.Layout();
         ++m_layouts;
     }
     if (m_bottom) {
-        const SGuiPoint at{0, static_cast<int16_t>(list->GetPosition().y + cut)};
+        const SGuiPoint at{0, static_cast<int16_t>(list.GetPosition().y + cut)};
         if (!(m_bottom->GetPosition() == at)) m_bottom->SetPosition(PackGuiPosition(at));
     }
 }

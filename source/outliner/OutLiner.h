@@ -150,7 +150,7 @@ private:
     int32_t RowHeight(const CStandardlistboxItem& row) const;
     // The list sized to the running height (cut at the maximum) and the
     // bottom at its foot; laid out when changed or resized.
-    void SizeList(int32_t height, bool changed);
+    void SizeList(CListboxWidget& list, int32_t height, bool changed);
     void DeleteAllRows();
     bool IsWindowAlive(const CGuiObject* object) const;
 

@@ -51,6 +51,18 @@ void CUnitMember::ShowMovingIcon(const CUnit& unit) {
     ShowElement("movment", unit.IsMoving());
 }
 
+void CUnitMember::SelectAlone(bool clearFirst) {
+    CUnit* unit = FindUnit();
+    CKT7Idler* screen = GetScreen();
+    if (!unit || !screen || !unit->IsPlayerOwned()) return;
+    if (unit->IsSelected()) screen->DeselectObject(unit);
+    if (clearFirst) screen->ClearSelection();
+    screen->CloseViews();
+    if (!clearFirst) screen->ClearSelection();
+    screen->SelectObject(*unit);
+    if (const CProvince* at = unit->GetLocation()) screen->CentreOnProvinceId(at->GetId());
+}
+
 void CUnitMember::FillTooltip(STooltipData& tooltip, const CUnit& unit, const char* key, const char* moveKey) const {
     TextSubstitutionList text = GetRowText(__LINE__, key);
     if (unit.HasLeader()) {
@@ -117,16 +129,7 @@ bool CArmyMember::OwnsWidget(const CGuiObject* widget) const {
     return false;
 }
 
-void CArmyMember::OnClick() {
-    CUnit* unit = FindUnit();
-    CKT7Idler* screen = GetScreen();
-    if (!unit || !screen || !unit->IsPlayerOwned()) return;
-    if (unit->IsSelected()) screen->DeselectObject(unit);
-    screen->CloseViews();
-    screen->ClearSelection();
-    screen->SelectObject(*unit);
-    if (const CProvince* at = unit->GetLocation()) screen->CentreOnProvinceId(at->GetId());
-}
+void CArmyMember::OnClick() { SelectAlone(false); }
 
 // --- navies -----------------------------------------------------------------------------------------
 
@@ -164,13 +167,4 @@ bool CNavyMember::OwnsWidget(const CGuiObject* widget) const {
     return false;
 }
 
-void CNavyMember::OnClick() {
-    CUnit* unit = FindUnit();
-    CKT7Idler* screen = GetScreen();
-    if (!unit || !screen || !unit->IsPlayerOwned()) return;
-    if (unit->IsSelected()) screen->DeselectObject(unit);
-    screen->ClearSelection();
-    screen->CloseViews();
-    screen->SelectObject(*unit);
-    if (const CProvince* at = unit->GetLocation()) screen->CentreOnProvinceId(at->GetId());
-}
+void CNavyMember::OnClick() { SelectAlone(true); }

@@ -35,6 +35,10 @@ protected:
     // The tooltip's unit lines with the text keys of the kind.
     void FillTooltip(STooltipData& tooltip, const CUnit& unit, const char* key, const char* moveKey) const;
     void ShowMovingIcon(const CUnit& unit);
+    // The click of a row of the player's unit: deselected when selected,
+    // the views closed and the selection cleared (cleared first when
+    // asked), then the unit selected alone and the map centred on it.
+    void SelectAlone(bool clearFirst);
 
 private:
     CUnitReference m_unit;

@@ -1,8 +1,9 @@
 // The outliner's pictures (artgen/ArtFiles.h, MakeOutlinerArtFiles): the
 // moving mark of a unit row, a 16 x 16 arrow pointing right; the siege mark
 // of a province row, a 16 x 16 tower; the panel's bottom edge, a 200 x 6
-// strip; and the top bar's outliner button, 32 x 28, three lines of a list
-// on a framed face.
+// strip; the top bar's outliner button, 32 x 28, three lines of a list on
+// a framed face; and the rows' faces, 190 x 20: a title's band and an
+// entry's, a thin line at its foot.
 #include "artgen/ArtFiles.h"
 
 namespace {
@@ -42,6 +43,10 @@ uint32_t ButtonPixel(int32_t x, int32_t y) {
     return 0xFF4A3C28u;
 }
 
+uint32_t HeaderPixel(int32_t /*x*/, int32_t y) { return y >= 18 ? 0xFFA08850u : 0xFF2A2418u; }
+
+uint32_t RowPixel(int32_t /*x*/, int32_t y) { return y == 19 ? 0xFF3A4658u : 0xFF18283Au; }
+
 }  // namespace
 
 std::vector<SArtFile> MakeOutlinerArtFiles() {
@@ -50,5 +55,7 @@ std::vector<SArtFile> MakeOutlinerArtFiles() {
         {"gfx/interface/outliner_siege.tga", MakeArtTga(16, 16, 32, true, SiegePixel)},
         {"gfx/interface/outliner_bottom.tga", MakeArtTga(200, 6, 32, true, BottomPixel)},
         {"gfx/interface/outliner_button.tga", MakeArtTga(32, 28, 32, true, ButtonPixel)},
+        {"gfx/interface/outliner_header.tga", MakeArtTga(190, 20, 32, true, HeaderPixel)},
+        {"gfx/interface/outliner_row.tga", MakeArtTga(190, 20, 32, true, RowPixel)},
     };
 }

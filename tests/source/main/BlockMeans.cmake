@@ -1,9 +1,7 @@
-# A crop of a screenshot (an uncompressed 32-bit TGA, rows from the top) as
-# the means of its 8 x 8 blocks, and their comparison with a golden file:
-# the whole-program scripts check pictures this way, each channel of each
-# block within 6 of the golden's.
-
-# The width in pixels the TGA's header gives, into the variable named.
+# Shots compared by the means of their 8 x 8 blocks, which tolerate the
+# small differences of software renderers.
+#
+# tga_width(FILE OUT): the width in pixels the TGA's header gives.
 function(tga_width file out)
   file(READ ${file} header LIMIT 18 HEX)
   string(SUBSTRING "${header}" 24 4 width_hex)
@@ -13,8 +11,9 @@ function(tga_width file out)
   set(${out} ${width} PARENT_SCOPE)
 endfunction()
 
-# The crop of COLUMNS x ROWS blocks from (X, Y): one "R G B" line a block,
-# row by row, into the variable named.
+# block_means(FILE X Y COLUMNS ROWS OUT): the crop of COLUMNS x ROWS blocks
+# from (X, Y) of a 32-bit top-down TGA shot, one "R G B" line per block,
+# row by row.
 function(block_means file x y columns rows out)
   tga_width(${file} width)
   math(EXPR last_row "${rows} - 1")
@@ -48,10 +47,10 @@ function(block_means file x y columns rows out)
   set(${out} "${means}" PARENT_SCOPE)
 endfunction()
 
-# The means against the golden file, which BLESS (when true) writes afresh;
-# WHAT names the crop in the failure.
-function(compare_block_means means golden bless what)
-  if(bless)
+# expect_block_means(MEANS GOLDEN WHAT): every block within 6 of the
+# golden's in each channel; BLESS set writes the golden afresh first.
+function(expect_block_means means golden what)
+  if(BLESS)
     file(WRITE ${golden} "${means}")
   endif()
   file(READ ${golden} expected)

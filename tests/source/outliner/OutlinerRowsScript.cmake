@@ -134,7 +134,7 @@ endif()
 math(EXPR left "${CMAKE_MATCH_1} - 95")
 math(EXPR top "${CMAKE_MATCH_2} - 10")
 block_means(${WORK}/rows.tga ${left} ${top} 16 2 means)
-compare_block_means("${means}" ${CMAKE_CURRENT_LIST_DIR}/golden/siege_row.txt "${BLESS}" "the siege row's crop")
+expect_block_means("${means}" ${CMAKE_CURRENT_LIST_DIR}/golden/siege_row.txt "the siege row's crop")
 
 # The same copy wanting the recruitments, colonists, buildings,
 # missionaries and centres instead.

@@ -5,15 +5,20 @@
 #   (only the naval battles are wanted, and there are none);
 # - a right click on the button shows the configuration; ticking the
 #   armies lists their title and Mirovia's armies the next frame, at the
-#   list's end; a click on the first army's row makes it the only selection;
+#   list's end; a click on the first army's row makes it the only
+#   selection;
 # - the configuration's close button writes the copy's settings.txt at
 #   once, holding the open mark and the armies;
 # - the rows post nothing;
 # - a second run on the same copy finds the panel open again with the
 #   armies listed, without a click.
+# The host's row, 128 x 24 from (816, 56), is compared with its golden as
+# the means of its 8 x 8 blocks (within 6); BLESS=1 writes it afresh.
+cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../main/BlockMeans.cmake)
 
 function(play script out)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -52,6 +57,8 @@ element outliner_configuration_entry#12/outliner_checkbox
 element outliner/outliner_list
 element outliner_header_entry#1/entry_text
 element outliner_unit_entry#1/entry_text
+shot ${WORK}/listed.tga
+frames 1
 click outliner_configuration/close_button
 frames 2
 visible outliner_configuration
@@ -73,6 +80,8 @@ expect("${first}" "element outliner_header_entry#1/entry_text text armies\n" "th
 if(NOT first MATCHES "element outliner_unit_entry#1/entry_text text ([^\n]+)\n")
   message(FATAL_ERROR "no army row:\n${first}")
 endif()
+block_means(${WORK}/listed.tga 816 56 16 3 means)
+expect_block_means("${means}" ${CMAKE_CURRENT_LIST_DIR}/golden/outliner_army_row.txt "the host's row")
 expect("${first}" "visible outliner_configuration no\n" "the configuration closed")
 expect("${first}" "selected 1\n" "the clicked army alone selected")
 expect("${first}" "commands\nend\n" "the rows post nothing")

@@ -146,9 +146,9 @@ foreach(k 0 1 2)
 endforeach()
 
 # The crop of the front line's middle, 128 x 32 from (160, 584), as the
-# means of its 8 x 8 blocks against its golden.
+# means of its 8 x 8 blocks.
 block_means(${WORK}/battle.tga 160 584 16 4 means)
-compare_block_means("${means}" ${CMAKE_CURRENT_LIST_DIR}/golden/combat_front_line.txt "${BLESS}" "the front line's crop")
+expect_block_means("${means}" ${CMAKE_CURRENT_LIST_DIR}/golden/combat_front_line.txt "the front line's crop")
 
 # Orrhenland before Haae: its host, selected, opens the siege window (the
 # camera on Haae as Mirovia's run found it); the assault is one order.

@@ -6,5 +6,5 @@
 // The outliner's pictures: two runs agree and the committed files are what
 // artgen makes now.
 TEST(OutlinerArtTest, RunsAgreeAndMatchTheCommittedFiles) {
-    ExpectArtFilesCommitted(MakeOutlinerArtFiles(), MakeOutlinerArtFiles(), 4u);
+    ExpectArtFilesCommitted(MakeOutlinerArtFiles(), MakeOutlinerArtFiles(), 6u);
 }
