@@ -11,7 +11,8 @@
 #   once, holding the open mark and the armies;
 # - the rows post nothing;
 # - a second run on the same copy finds the panel open again with the
-#   armies listed, without a click.
+#   armies listed, without a click; the pointer resting on the host's row
+#   shows its tooltip (where it stands, who commands).
 # The host's row, 128 x 24 from (816, 56), is compared with its golden as
 # the means of its 8 x 8 blocks (within 6); BLESS=1 writes it afresh.
 cmake_policy(SET CMP0007 NEW)
@@ -97,9 +98,13 @@ file(WRITE ${WORK}/second.txt
 until-shown outliner 2
 element outliner_header_entry#1/entry_text
 element outliner_unit_entry#1/entry_text
+move 880 66
+frames 3
+tooltip
 commands
 ")
 play(${WORK}/second.txt second)
 expect("${second}" "element outliner_header_entry#1/entry_text text armies\n" "reopened with the armies")
 expect("${second}" "element outliner_unit_entry#1/entry_text text [^\n]+\n" "an army listed")
+expect("${second}" "tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Army in Haae\nNo commander\n" "the host's row explained")
 expect("${second}" "commands\nend\n" "nothing posted")
