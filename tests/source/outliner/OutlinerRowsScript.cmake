@@ -4,9 +4,9 @@
 # events folder) and the rows' fixture save, which kt7sim makes from ORDERS
 # (tests/data/outliner/orders.txt, 190 days of Mirovia): a colony
 # (Quenanvel), a colony Orrhenland occupies (Habriis), the towns Haae and
-# Elhaha, the host's siege of Saan, a battle before Haae, a regiment, a
-# building, a missionary and colonists under way, and a merchant on its way
-# to Kamar. The copy's settings want the provinces, colonies, sieges and
+# Elhaha, the host's siege of Saan, a battle before Haae, a regiment raised
+# in Haae and a galley built in Elhaha, a building, a missionary and
+# colonists under way, and a merchant on its way to Kamar. The copy's settings want the provinces, colonies, sieges and
 # battles, and the panel open.
 # - Each province and colony row clicked brings the camera over its
 #   province (pick at the screen's middle names it); the colony's row
@@ -14,7 +14,7 @@
 # - Hovering the siege row shows its tooltip, the siege of Saan.
 # - The rows post nothing.
 # - A second run wanting the constructions and centres: the regiment raised
-#   in Haae, the colonists under way, the building in Haae, the
+#   in Haae, the galley in Elhaha, the colonists under way, the building in Haae, the
 #   missionary in Quenanvel with its chance and Kamar's centre with the
 #   merchant on its way, each with its days (and the days mark), chance or
 #   merchants.
@@ -46,9 +46,22 @@ foreach(check
     message(FATAL_ERROR "the rows' save lacks ${check}")
   endif()
 endforeach()
-foreach(kind missionary_construction colony_construction building_construction military_construction)
+foreach(kind missionary_construction colony_construction building_construction)
   if(NOT save MATCHES "\n[ \t]+${kind}={")
     message(FATAL_ERROR "the rows' save holds no ${kind}")
+  endif()
+endforeach()
+
+# Haae (18) and Elhaha (23) each raise something: their blocks run to the
+# next province's.
+foreach(province 18 23)
+  math(EXPR next "${province} + 1")
+  string(FIND "${save}" "\n${province}={" from)
+  string(FIND "${save}" "\n${next}={" to)
+  math(EXPR length "${to} - ${from}")
+  string(SUBSTRING "${save}" ${from} ${length} block)
+  if(from LESS 0 OR to LESS from OR NOT block MATCHES "\n[ \t]+military_construction={")
+    message(FATAL_ERROR "the rows' save holds nothing raised in province ${province}")
   endif()
 endforeach()
 
@@ -136,13 +149,13 @@ math(EXPR top "${CMAKE_MATCH_2} - 10")
 block_means(${WORK}/rows.tga ${left} ${top} 16 2 means)
 expect_block_means("${means}" ${CMAKE_CURRENT_LIST_DIR}/golden/siege_row.txt "the siege row's crop")
 
-# The same copy wanting the recruitments, colonists, buildings,
+# The same copy wanting the recruitments of both kinds, colonists, buildings,
 # missionaries and centres instead.
 file(READ ${WORK}/world/settings.txt settings)
-string(REGEX REPLACE "outliner[ \t]*=[ \t]*{[^}]*}" "outliner={ 5 7 8 9 10 15 }" settings "${settings}")
+string(REGEX REPLACE "outliner[ \t]*=[ \t]*{[^}]*}" "outliner={ 5 6 7 8 9 10 15 }" settings "${settings}")
 file(WRITE ${WORK}/world/settings.txt "${settings}")
 set(probes "")
-foreach(row "outliner_buildarmy_entry#1" "outliner_buildcolony_entry#1" "outliner_standard_entry#1"
+foreach(row "outliner_buildarmy_entry#1" "outliner_buildnavy_entry#1" "outliner_buildcolony_entry#1" "outliner_standard_entry#1"
         "outliner_standard_entry#2" "outliner_standard_entry#3")
   string(APPEND probes "element ${row}/entry_text\nelement ${row}/info_text\n")
 endforeach()
@@ -152,6 +165,8 @@ string(ASCII 228 days)
 foreach(expected
         "outliner_buildarmy_entry#1/entry_text text Haae\n"
         "outliner_buildarmy_entry#1/info_text text -?[0-9]+${days}\n"
+        "outliner_buildnavy_entry#1/entry_text text Elhaha\n"
+        "outliner_buildnavy_entry#1/info_text text -?[0-9]+${days}\n"
         "outliner_buildcolony_entry#1/entry_text text [A-Z][a-z]+\n"
         "outliner_buildcolony_entry#1/info_text text -?[0-9]+${days}\n"
         "outliner_standard_entry#[123]/entry_text text Quenanvel\nelement outliner_standard_entry#[123]/info_text text [0-9]+\\.[0-9][0-9]%\n"
