@@ -316,9 +316,10 @@ void CExecuteRebelAcceptanceCommand::Execute() {
     if (const char* type = GovernanceMessageType(*country, "REBELACCEPTANCEUS", "REBELACCEPTANCEOTHER")) {
         MessageParameterList parameters;
         parameters.Append({"COUNTRY", country->GetName()});
-        // The rebels go by their type's localised name until factions carry
-        // names and their demands a text of their own.
-        parameters.Append({"REBELS", faction->GetType() ? LocaliseMessageKey(faction->GetType()->GetName()) : ""});
+        // "the demands of the $REBELS$": the type's title ("Peasants"); the
+        // type's own name is a key, not a text.
+        parameters.Append(
+            {"REBELS", faction->GetType() ? LocaliseMessageKey(faction->GetType()->GetName() + "_title") : ""});
         parameters.Append({"DESC", std::string()});
         ShowGovernanceMessage(type, parameters, country->GetTag());
     }

@@ -7,6 +7,8 @@
 #include "ingame/AlertManager.h"
 #include "ingame/TopBar.h"
 #include "country/Country.h"
+#include "country/Empire.h"
+#include "rules/Religion.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryTexts.h"
 #include "country/MessageHandler.h"
@@ -475,6 +477,7 @@ void CInGameIdler::Update() {
     Render();
     UpdateMusic();
     RunExits();
+    UpdateMenuBarButtons();
     FollowSelectionWithViews();
     // The chat hears its buffer from the first frame on (the in-game lobby,
     // when it comes, holds it until the game starts there).
@@ -545,10 +548,33 @@ void CInGameIdler::UpdateOpenPanels() {
 }
 
 void CInGameIdler::FollowSelectionWithViews() {
-    if (!m_provinceView || !m_provinceView->IsOpen()) return;
+    bool province = false;
     for (const CSelectable* object : m_selection.GetObjects())
-        if (object->GetSelectionType() == CSelectable::SELECTION_PROVINCE) return;
-    CloseSiegeView();
+        province = province || object->GetSelectionType() == CSelectable::SELECTION_PROVINCE;
+    if (!province && m_provinceView && m_provinceView->IsOpen()) CloseSiegeView();
+    // A siege window left open over an empty selection takes the selection
+    // to no province.
+    if (m_siegeView && m_siegeView->IsOpen() && m_selection.GetCount() == 0) SelectProvinceById(0);
+}
+
+void CInGameIdler::UpdateMenuBarButtons() {
+    if (!m_menuBar) return;
+    const CCountry* player = GetPlayerTag().IsValid() && HasCountryDatabase() ? GetCountry(GetPlayerTag()) : nullptr;
+    if (CButton* vatican = m_menuBar->GetButton("vatican_button")) {
+        if (player && player->GetReligion() && player->GetReligion()->HasPapacy())
+            vatican->Enable();
+        else
+            vatican->Disable();
+    }
+    if (CButton* empire = m_menuBar->GetButton("hre_button")) {
+        const CEmpire& hre = GetEmpire();
+        const CCountry* emperor = hre.GetEmperor().IsValid() && HasCountryDatabase() ? GetCountry(hre.GetEmperor()) : nullptr;
+        const CProvince* capital = emperor ? emperor->GetCapitalProvince() : nullptr;
+        if (player && capital && capital->IsDiscoveredBy(player->GetTag()) && !hre.GetElectors().empty())
+            empire->Enable();
+        else
+            empire->Disable();
+    }
 }
 
 void CInGameIdler::OpenSiegeView() {

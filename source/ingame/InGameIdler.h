@@ -618,6 +618,7 @@ public:
 protected:
     // The colours changed: the modes political to diplomacy are applied again.
     void OnMapColoursChanged() override;
+    CMouse* GetBusyCursorMouse() const override;
 
 private:
     using FHandler = void (CInGameIdler::*)();
@@ -688,6 +689,10 @@ private:
     void UpdateOpenPanels();
     // The province view closes when the selection holds no province.
     void FollowSelectionWithViews();
+    // The menu bar's papacy button serves a player of the faith with the
+    // papacy, its empire button a player who knows the emperor's capital
+    // while the empire has electors.
+    void UpdateMenuBarButtons();
     void LoadScreenPictures();
     // The frame's part once the GUI had its events.
     void RunFrameAfterGui(CList<CInputEvent>& events, CMouse* mouse);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CGuiObject;
+class CSiegeCombat;
 class CUnit;
 struct STooltipData;
 
@@ -43,6 +44,8 @@ public:
     // The unit a unit panel or entry shows (null: none).
     virtual void SetUnit(const CUnit* unit) { m_unit = unit; }
     const CUnit* GetUnit() const { return m_unit; }
+    // The siege a siege window shows (null: none, or it ended).
+    virtual const CSiegeCombat* GetShownSiege() const { return nullptr; }
 
 private:
     bool m_open = false;

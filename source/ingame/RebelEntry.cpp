@@ -161,6 +161,11 @@ std::string CRebelEntry::InfoTooltip(const CRebelFaction& faction) const {
     }
     if (!occupied.empty())
         text += std::string(armies ? "\n" : "") + RebelText(__LINE__, "OCCUPIED_PROVINCES") + ": \xA7Y" + occupied;
+    // The country that raised them: the one their armies serve.
+    const CCountryTag sponsor = faction.GetFriendTag();
+    if (const CCountry* backer = sponsor.IsValid() ? GetCountry(sponsor) : nullptr)
+        text += "\n" + RebelText(__LINE__, "SPONSORED_BY") + " @" + sponsor.GetText() + "(\xA7Y" + backer->GetName() +
+                "\xA7W)";
     return text;
 }
 

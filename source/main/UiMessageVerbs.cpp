@@ -15,10 +15,13 @@
 #include "gui/ScrollingListbox.h"
 #include "gui/Button.h"
 #include "ingame/EventWindow.h"
+#include "ingame/HREVoteBox.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/InGameMessageLog.h"
 #include "ingame/KT7DialogGui.h"
 #include "ingame/KT7Idler.h"
+#include "ingame/RebelEntry.h"
+#include "map/RebelFaction.h"
 #include "platform/ScriptReader.h"
 #include "script/Event.h"
 #include "script/EventManager.h"
@@ -40,6 +43,23 @@ int32_t ScriptPopupKind(const std::string& type) {
     if (type == "COLSUCCESS" || type == "COLFAIL") return CMessageType::POPUP_NEW_COLONY;
     return CMessageType::POPUP_DEFAULT;
 }
+
+// A rebel row standing alone on the screen, kept up to date each frame as
+// its list would; it lives as long as the screen.
+class CHostedRebelRow : public CUpdateable {
+public:
+    CHostedRebelRow(CKT7Idler& screen, const CId& faction, const CEventScope& scope) : m_row(screen, faction, scope) {
+        m_row.SetPosition(300, 200);
+        m_row.Show();
+    }
+    bool Update() override {
+        m_row.Update();
+        return true;
+    }
+
+private:
+    CRebelEntry m_row;
+};
 
 }  // namespace
 
@@ -138,5 +158,36 @@ void AddMessageScriptVerbs(CScriptReader& reader, std::ostream& answers) {
         }
         error = "no country event " + words[1];
         return false;
+    });
+    reader.AddVerb("votebox", [](FMessageWords words, std::ostream&, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        CKT7Idler* screen = MessageVerbScreen();
+        if (!screen) {
+            error = "votebox needs the in-game screen";
+            return false;
+        }
+        auto box = std::make_unique<CHREVoteBox>(*screen);
+        box->Open();
+        screen->AddUpdateable(std::move(box));
+        return true;
+    });
+    reader.AddVerb("rebelrow", [](FMessageWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        CKT7Idler* screen = MessageVerbScreen();
+        const CGameState* state = GetGameState();
+        if (!screen || !state) {
+            error = "rebelrow needs the in-game screen";
+            return false;
+        }
+        for (const std::unique_ptr<CRebelFaction>& faction : state->GetRebelFactions()) {
+            if (!faction || faction->GetCountry() != screen->GetPlayerTag()) continue;
+            CEventScope scope(1);
+            scope.SetCountry(screen->GetPlayerTag());
+            screen->AddUpdateable(std::make_unique<CHostedRebelRow>(*screen, faction->GetId(), scope));
+            out << "rebelrow " << faction->GetId().GetNumber() << "\n";
+            return true;
+        }
+        out << "rebelrow none\n";
+        return true;
     });
 }

@@ -16,6 +16,13 @@
 //                     window, oldest first (a naval report with " rows N",
 //                     its ships taken), then "end"
 //   event ID          the country event of that id opens for the player
+// and the hosts of windows no screen opens yet (the empire's and the rebels'
+// views come later):
+//   votebox           the empire's vote box opens for the player
+//   rebelrow          the first rebel faction rising in the player's country
+//                     gets its row standing alone at (300, 200), brought up
+//                     to date each frame; prints "rebelrow ID" (the
+//                     faction's number) or "rebelrow none"
 #include <iosfwd>
 
 class CScriptReader;

@@ -183,8 +183,8 @@ void CUiScriptRun::AddVerbs() {
     AddConsoleScriptVerbs(reader);
     // A left (right) click at an element's centre: the pointer rests there a
     // frame (the GUI finds what is under it), then the button goes down and
-    // up.
-    for (const auto& [verb, button] : {std::pair<const char*, int32_t>{"click", 1}, {"rclick", 3}}) {
+    // up. A hover only rests the pointer there (its tooltip shows).
+    for (const auto& [verb, button] : {std::pair<const char*, int32_t>{"click", 1}, {"rclick", 3}, {"hover", 0}}) {
         const std::string name = verb;
         const int32_t which = button;
         reader.AddVerb(name, [this, name, which](FWords words, std::ostream& out, std::string& error) {
@@ -198,6 +198,7 @@ void CUiScriptRun::AddVerbs() {
             out << name << " " << words[1] << " at " << centre.x << " " << centre.y << "\n";
             m_driver->Move(centre.x, centre.y);
             m_driver->Frames(1);
+            if (which == 0) return true;
             m_pendingClick = true;
             m_pendingButton = which;
             return true;

@@ -7,6 +7,7 @@
 //                          the N-th shown window of the name in the order
 //                          they were made, a list's row)
 //   rclick WINDOW/ELEMENT  a right click there
+//   hover WINDOW/ELEMENT   the mouse moved to the element's centre, no click
 //   message, popups, event the game's messages (UiMessageVerbs.h)
 //   console, treasury, guicount  the developer console (UiConsoleVerbs.h)
 //   until-shown NAME N     frames until the window or text NAME shows

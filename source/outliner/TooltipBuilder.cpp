@@ -15,6 +15,7 @@
 #include "ingame/InGameProvincePanel.h"
 #include "map/ProvinceTexts.h"
 #include "outliner/OutLiner.h"
+#include "outliner/ViewTooltips.h"
 #include "text/TextFormat.h"
 
 namespace {
@@ -150,9 +151,13 @@ bool CTooltipBuilder::RunChain(STooltipData& record, const CGuiObject& widget, b
         return true;
     }
     // Units, leaders and reputation: their texts are to come.
-    return IsOneOf(type, {"unitstrength", "unitattrition", "unitleader", "unit_morale", "domestictext_reputation",
-                          "label_reputation", "domestictext_culture", "leader_maneuever", "leader_siege",
-                          "leader_fire", "leader_shock"});
+    if (IsOneOf(type, {"unitstrength", "unitattrition", "unitleader", "unit_morale", "domestictext_reputation",
+                       "label_reputation", "domestictext_culture", "leader_maneuever", "leader_siege", "leader_fire",
+                       "leader_shock"}))
+        return true;
+    // The unit panels, battles and sieges, modifiers and event options, the
+    // map, the ledger, an open peace view and the menu bar.
+    return BuildViewTooltip(m_screen, record, widget);
 }
 
 void CTooltipBuilder::BuildFurther(STooltipData& record, const CGuiObject& widget) {

@@ -41,6 +41,7 @@ public:
 
     // The siege shown; null once it ended.
     CSiegeCombat* GetSiege() const;
+    const CSiegeCombat* GetShownSiege() const override { return GetSiege(); }
     CFixedWindow* GetWindow() const { return m_window; }
     int32_t GetLastBattleSound() const { return m_lastBattleSound; }
 

@@ -23,6 +23,7 @@
 #include "rules/Technology.h"
 #include "rules/TechnologyStatus.h"
 #include "script/OnAction.h"
+#include "ostrevainelib/text/TextTestSupport.h"
 #include "source/commands/CommandWorld.h"
 #include "support/LogCapture.h"
 
@@ -425,8 +426,16 @@ TEST_P(RebelAcceptanceWorld, Cases) {
     scope.SetRebelFactionId(ids[c.faction]);
     CExecuteRebelAcceptanceCommand command(scope);
     const CKT7Date before = Country("VEL").GetNextRebelAcceptanceDate();
+    // The message names the rebels by their type's title.
+    const CScopedTextDatabase texts("#CODE;ENGLISH;\r\naccepting_title;Acceptors;\r\n", 1);
     ASSERT_EQ(Run(command, c.machine), c.valid);
     EXPECT_EQ(MessageTypes(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    if (c.message) {
+        std::string rebels;
+        for (const SMessageParameter& parameter : m_messages.GetMessages().back().GetParameters().GetParameters())
+            if (parameter.key == "REBELS") rebels = parameter.value;
+        EXPECT_EQ(rebels, "Acceptors");
+    }
     if (c.valid && std::string(c.country) == "VEL") {
         EXPECT_NE(Country("VEL").GetNextRebelAcceptanceDate().ToString(), before.ToString());
     }

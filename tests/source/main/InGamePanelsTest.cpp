@@ -12,12 +12,15 @@
 #include "commands/RegisterCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/Empire.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/ScrollingListbox.h"
+#include "map/Province.h"
+#include "rules/Religion.h"
 #include "gui/TextLabel.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameIdler.h"
@@ -367,6 +370,45 @@ TEST_F(MenuTogglesTest, AWarItemOpensTheOverviewOfItsWarOnly) {
 }
 
 // A client's speed buttons and keys post nothing; the authority's post.
+// The papacy's button serves only a player of the faith with the papacy; the
+// empire's only while the empire has electors and the player knows where
+// its emperor rules.
+TEST_F(MenuTogglesTest, ThePapacyAndEmpireButtonsServeWhoCanUseThem) {
+    CCountry& player = PlayFirstCountry();
+    ASSERT_EQ(m_screen->GetPlayerTag(), player.GetTag());
+    CButton& vatican = *MenuBar().GetButton("vatican_button");
+    CButton& empire = *MenuBar().GetButton("hre_button");
+    player.SetReligion(GetReligionDatabase().Find("aurelic"));
+    m_screen->Update();
+    EXPECT_TRUE(vatican.IsEnabled());
+    player.SetReligion(GetReligionDatabase().Find("vespine"));
+    m_screen->Update();
+    EXPECT_FALSE(vatican.IsEnabled());
+
+    // The emperor's capital, unknown to the player, then discovered.
+    CEmpire& hre = GetEmpire();
+    const CCountry* emperor = nullptr;
+    for (int32_t index = 1; index < GetCountryDatabase()->GetCount() && !emperor; ++index) {
+        const CCountry* country = GetCountryDatabase()->GetCountryByIndex(index);
+        const CProvince* capital = country && country != &player ? country->GetCapitalProvince() : nullptr;
+        if (capital && !capital->IsDiscoveredBy(player.GetTag())) emperor = country;
+    }
+    ASSERT_NE(emperor, nullptr);
+    if (hre.GetElectors().empty()) hre.AddElector(player.GetTag());
+    hre.SetEmperor(emperor->GetTag(), false);
+    m_screen->Update();
+    EXPECT_FALSE(empire.IsEnabled());
+    CProvince& capital = *emperor->GetCapitalProvince();
+    capital.Discover(player.GetTag(), State().GetCurrentDate(), false, false);
+    ASSERT_TRUE(capital.IsDiscoveredBy(player.GetTag()));
+    m_screen->Update();
+    EXPECT_TRUE(empire.IsEnabled());
+    const std::vector<CCountryTag> electors = hre.GetElectors();
+    for (const CCountryTag& elector : electors) hre.RemoveElector(elector);
+    m_screen->Update();
+    EXPECT_FALSE(empire.IsEnabled());
+}
+
 TEST_F(MenuTogglesTest, OnlyTheAuthorityChangesTheSpeed) {
     class CPostCounter : public CSession::CPostWatcher {
     public:

@@ -5,7 +5,8 @@
 # "games/../one" is saved as "games_.._one.kt7" inside the save folder and the
 # menu closes; a row's click fills the name; "one" saved a second time asks
 # first and the agree saves over it; F11 and F12 write the screenshot and the
-# map look; a month at the fastest speed writes the autosave.
+# map look (its sea white, unowned land grey, the player's land in its map
+# colour); a month at the fastest speed writes the autosave.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
@@ -87,6 +88,42 @@ foreach(picture ${shots} ${looks})
   file(READ ${picture} head LIMIT 30 HEX)
   if(NOT head MATCHES "^424d" OR NOT head MATCHES "1800$")
     message(FATAL_ERROR "${picture} is no 24-bit bitmap: ${head}")
+  endif()
+endforeach()
+# The map look: a pixel per map pixel, bottom row first, three bytes each
+# (blue, green, red; the tiny map's rows need no padding): the sea white,
+# unowned land grey (0.66 of 255), the player's land in its map colour.
+list(GET looks 0 look)
+if(NOT look MATCHES "KT7_MAP_([A-Z0-9]+)_")
+  message(FATAL_ERROR "the map look's name carries no tag: ${look}")
+endif()
+set(tag ${CMAKE_MATCH_1})
+file(STRINGS ${WORK}/world/common/countries.txt country_line REGEX "^${tag} *=")
+string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" country_file "${country_line}")
+string(REPLACE "\\" "/" country_file "${country_file}")
+file(STRINGS ${WORK}/world/common/${country_file} colour_line REGEX "^color *=")
+if(NOT colour_line MATCHES "{ *([0-9]+) +([0-9]+) +([0-9]+) *}")
+  message(FATAL_ERROR "no map colour for ${tag} in ${country_file}: ${colour_line}")
+endif()
+set(own "")
+foreach(value ${CMAKE_MATCH_3} ${CMAKE_MATCH_2} ${CMAKE_MATCH_1})
+  math(EXPR value "${value}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${value}" 2 -1 value)
+  string(LENGTH "${value}" digits)
+  if(digits LESS 2)
+    set(value "0${value}")
+  endif()
+  string(APPEND own "${value}")
+endforeach()
+string(TOLOWER "${own}" own)
+file(READ ${look} size_bytes OFFSET 18 LIMIT 8 HEX)
+file(READ ${look} pixels OFFSET 54 HEX)
+string(REGEX MATCHALL "......" pixels "${pixels}")
+list(LENGTH pixels pixel_count)
+foreach(colour ffffff a8a8a8 ${own})
+  list(FIND pixels ${colour} found)
+  if(found LESS 0)
+    message(FATAL_ERROR "the map look (${size_bytes}, ${pixel_count} pixels) holds no pixel of ${colour}")
   endif()
 endforeach()
 if(NOT EXISTS "${WORK}/world/save games/autosave.kt7")

@@ -418,7 +418,8 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
 
     // The province view stays open while a province is selected, and closes
     // once none is; the siege view goes with it only once the player
-    // controls the besieged province (this one besieges none).
+    // controls the besieged province (this one besieges none), or once
+    // nothing at all is selected.
     factory.viewsStay = true;
     m_screen->ClearSelection();
     m_screen->SelectObject(province);
@@ -427,10 +428,14 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
     m_screen->Update();
     EXPECT_TRUE(m_screen->GetProvinceView()->IsOpen());
     m_screen->ClearSelection();
+    m_screen->SelectObject(army1);
     m_screen->Update();
     EXPECT_FALSE(m_screen->GetProvinceView()->IsOpen());
     ASSERT_NE(m_screen->GetSiegeView(), nullptr);
     EXPECT_TRUE(m_screen->GetSiegeView()->IsOpen());
+    m_screen->ClearSelection();
+    m_screen->Update();
+    EXPECT_EQ(m_screen->GetSiegeView(), nullptr);
 
     // A siege window that finds its siege over is deleted.
     m_screen->OpenSiegeView();

@@ -19,6 +19,8 @@
 #include "ingame/KT7DialogGui.h"
 #include "ingame/RebelEntry.h"
 #include "map/RebelFaction.h"
+#include "map/RebelManager.h"
+#include "military/Unit.h"
 #include "map/RebelType.h"
 #include "script/keywords/ScriptKeywords.h"
 #include "source/commands/CommandWorld.h"
@@ -181,6 +183,28 @@ TEST_F(RebelEntryWorld, TheInfoOfAFactionWithoutArmiesOrProvincesIsItsHeader) {
         EXPECT_TRUE(row.OwnsWidget(row.GetElement(element))) << element;
     }
     EXPECT_FALSE(row.OwnsWidget(row.GetWindow()));
+}
+
+// A faction whose army serves another country names that country as its
+// sponsor, after the army's line.
+TEST_F(RebelEntryWorld, TheInfoNamesTheCountryTheFactionsArmiesServe) {
+    auto army = std::make_unique<CArmy>();
+    army->SetId(CId(CRebelManager::kRebelIdType, 21));
+    army->SetName("Border Band");
+    army->SetOwner(Tag("ORM"));
+    army->SetFriendTag(Tag("ORM"));
+    army->SetLocation(&P(2));
+    Country("ORM").AddUnit(std::move(army));
+    auto made = std::make_unique<CRebelFaction>();
+    Read("army = { id = 21 type = 40 }\r\n", [&made](CReader& r) { made->Read(r); });
+    made->SetType(m_type.get());
+    made->SetCountry(Tag("VEL"));
+    made->SetName("Sponsored Rising");
+    const CId sponsored = m_game.AddRebelFaction(std::move(made)).GetId();
+    CRebelEntry row(m_screen, sponsored, Scope());
+    EXPECT_EQ(Tooltip(row, "info_icon"), "ARMIES_IN " + Country("VEL").GetName() + ":\nBorder Band (\xA7Y0\xA7W) - \xA7Y" +
+                                             P(2).GetName() + "\xA7W\nSPONSORED_BY @ORM(\xA7Y" +
+                                             Country("ORM").GetName() + "\xA7W)");
 }
 
 // The command asks again what the row asked: a forged or late order gives

@@ -9,7 +9,7 @@
 #   faint white empty places (probes, and a 128 x 32 crop of the line
 #   against its golden, as 8 x 8 block means within 6); the day's dice box
 #   explains itself; the close button takes the window and the selection
-#   the next frame.
+#   the next frame. The regiment's counter names it and whom it fights.
 # - Orrhenland on the second: a box over its host before Haae opens
 #   "siege"; the assault button posts one assault, which kt7sim, playing
 #   the posted order from the same save, carries into its save.
@@ -98,6 +98,9 @@ shot ${WORK}/battle.tga
 move 430 590
 frames 40
 tooltip
+move ${filled_x} ${front_y}
+frames 40
+tooltip
 click combat/closebutton
 frames 1
 visible combat
@@ -107,11 +110,15 @@ commands
 play(battle MIR ${WORK}/battle.txt output)
 string(REGEX MATCHALL "(paused|fighting|tooltip|visible|selected) [^\n]*" lines "${output}")
 list(JOIN lines "#" joined)
-if(NOT joined MATCHES "paused yes#paused yes#fighting battle open siege none#tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Dice -?[0-9]+#visible combat no#selected 0$")
+if(NOT joined MATCHES "paused yes#paused yes#fighting battle open siege none#tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Dice -?[0-9]+#tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ [^#]+#visible combat no#selected 0$")
   message(FATAL_ERROR "the battle window's run differs:\n${joined}\n${output}")
 endif()
 if(NOT output MATCHES "\ncommands\nend\n")
   message(FATAL_ERROR "the battle window posted orders:\n${output}")
+endif()
+# The regiment's counter names the regiment and whom it fights.
+if(NOT output MATCHES "\nManeuver: [0-9]+\n==> [^\n]+\nclick combat/closebutton")
+  message(FATAL_ERROR "the regiment's counter gave no tooltip of its fight:\n${output}")
 endif()
 # Each counter's face (240 of 255) tinted and laid over the side's ground
 # at the counter's alpha: an empty place white at 0.2; the regiment's in

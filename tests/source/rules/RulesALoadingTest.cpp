@@ -137,6 +137,9 @@ TEST_F(RulesALoadingTest, TheSampleWorldLoadsWithoutErrorsOrMissingTexts) {
         keys.push_back(government->GetName() + "_ruler");
         keys.push_back(government->GetName() + "_ruler_female");
     }
+    // A rebel faction of a religion takes one of its heretic names.
+    for (const CReligion* religion : religions.GetReligions())
+        for (const std::string& heretic : religion->GetHereticNames()) keys.push_back(heretic);
     for (const std::string& key : keys) EXPECT_TRUE(GetTextDatabase()->HasKey(key)) << key;
 }
 
