@@ -6,20 +6,22 @@
 # (Quenanvel), a colony Orrhenland occupies (Habriis), the towns Haae and
 # Elhaha, the host's siege of Saan, a battle before Haae, a regiment raised
 # in Haae and a galley built in Elhaha, a building, a missionary and
-# colonists under way, and a merchant on its way to Kamar. The copy's settings want the provinces, colonies, sieges and
-# battles, and the panel open.
+# colonists under way, and a merchant on its way to Kamar. The copy's
+# settings want the provinces, colonies, sieges and battles, and the panel
+# open.
 # - Each province and colony row clicked brings the camera over its
 #   province (pick at the screen's middle names it); the colony's row
 #   leaves it the only selection, a town's changes no selection.
-# - Hovering the siege row shows its tooltip, the siege of Saan.
+# - Resting the pointer on the siege row shows its tooltip, the siege of
+#   Saan.
 # - The rows post nothing.
+# - A 128 x 16 crop of the siege row (taken before the hover) against its
+#   golden (8 x 8 block means within 6); BLESS=1 writes it afresh.
 # - A second run wanting the constructions and centres: the regiment raised
-#   in Haae, the galley in Elhaha, the colonists under way, the building in Haae, the
-#   missionary in Quenanvel with its chance and Kamar's centre with the
-#   merchant on its way, each with its days (and the days mark), chance or
-#   merchants.
-# - A 128 x 16 crop of the siege row (taken before the hover) against its golden (8 x 8 block
-#   means within 6); BLESS=1 writes it afresh.
+#   in Haae, the galley in Elhaha, the colonists under way, the building in
+#   Haae, the missionary in Quenanvel with its chance and Kamar's centre
+#   with the merchant on its way, each with its days (and the days mark),
+#   chance or merchants.
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -98,7 +100,7 @@ until-shown outliner 5
 frames 2
 selected
 ${steps}shot ${WORK}/rows.tga
-click outliner_siege_entry#1/outliner_standard
+hover outliner_siege_entry#1/outliner_standard
 frames 40
 tooltip
 commands
@@ -139,10 +141,10 @@ if(NOT output MATCHES "\ncommands\nend\n")
   message(FATAL_ERROR "the rows posted orders:\n${output}")
 endif()
 
-# The siege row, 190 x 20 around the point its click took, its first
+# The siege row, 190 x 20 around the point its hover took, its first
 # 128 x 16 pixels from the row's top left corner (taken before the hover).
-if(NOT output MATCHES "\nclick outliner_siege_entry#1/outliner_standard at ([0-9]+) ([0-9]+)\n")
-  message(FATAL_ERROR "no click on the siege row:\n${output}")
+if(NOT output MATCHES "\nhover outliner_siege_entry#1/outliner_standard at ([0-9]+) ([0-9]+)\n")
+  message(FATAL_ERROR "no hover over the siege row:\n${output}")
 endif()
 math(EXPR left "${CMAKE_MATCH_1} - 95")
 math(EXPR top "${CMAKE_MATCH_2} - 10")
