@@ -189,6 +189,13 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"unitpanel", "windowType", IsWindowGuiType},
     {"leader_selection_panel", "windowType", IsWindowGuiType},
     {"leader_entry", "windowType", IsWindowGuiType},
+    {"outliner_province_entry", "windowType", IsWindowGuiType},
+    {"outliner_siege_entry", "windowType", IsWindowGuiType},
+    {"outliner_combat_entry", "windowType", IsWindowGuiType},
+    {"outliner_buildarmy_entry", "windowType", IsWindowGuiType},
+    {"outliner_buildnavy_entry", "windowType", IsWindowGuiType},
+    {"outliner_buildcolony_entry", "windowType", IsWindowGuiType},
+    {"outliner_standard_entry", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -303,6 +310,13 @@ const SHardWiredElements kHardWiredElements[] = {
     {"leader_entry",
      {"leader_types", "leader_name", "leader_fire", "leader_shock", "leader_siege", "leader_maneuever",
       "leader_button"}},
+    {"outliner_province_entry", {"entry_text", "outliner_standard", "occupied", "siege"}},
+    {"outliner_siege_entry", {"entry_text", "info_text", "outliner_standard", "siege_status"}},
+    {"outliner_combat_entry", {"entry_text", "info_text", "outliner_standard"}},
+    {"outliner_buildarmy_entry", {"entry_text", "info_text", "outliner_standard", "unit_type"}},
+    {"outliner_buildnavy_entry", {"entry_text", "info_text", "outliner_standard", "unit_type"}},
+    {"outliner_buildcolony_entry", {"entry_text", "info_text", "outliner_standard"}},
+    {"outliner_standard_entry", {"entry_text", "info_text", "outliner_standard"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

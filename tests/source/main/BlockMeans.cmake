@@ -1,15 +1,36 @@
 # Shots compared by the means of their 8 x 8 blocks, which tolerate the
 # small differences of software renderers.
 #
-# block_means(FILE X Y COLUMNS ROWS OUT): the crop of COLUMNS x ROWS blocks
-# from (X, Y) of a 32-bit top-down TGA shot, one "R G B" line per block,
-# row by row.
-function(block_means file x y columns rows out)
+# tga_width(FILE OUT): the width in pixels the TGA's header gives.
+function(tga_width file out)
   file(READ ${file} header LIMIT 18 HEX)
   string(SUBSTRING "${header}" 24 4 width_hex)
   string(SUBSTRING "${width_hex}" 0 2 low)
   string(SUBSTRING "${width_hex}" 2 2 high)
   math(EXPR width "0x${high} * 256 + 0x${low}")
+  set(${out} ${width} PARENT_SCOPE)
+endfunction()
+
+# shot_crop(FILE X Y W H OUT): the rectangle of a 32-bit top-down TGA shot
+# as hex, row by row.
+function(shot_crop file x y w h out)
+  tga_width(${file} width)
+  set(crop "")
+  math(EXPR last "${y} + ${h} - 1")
+  foreach(row RANGE ${y} ${last})
+    math(EXPR offset "18 + (${row} * ${width} + ${x}) * 4")
+    math(EXPR bytes "${w} * 4")
+    file(READ ${file} part OFFSET ${offset} LIMIT ${bytes} HEX)
+    string(APPEND crop "${part}")
+  endforeach()
+  set(${out} "${crop}" PARENT_SCOPE)
+endfunction()
+
+# block_means(FILE X Y COLUMNS ROWS OUT): the crop of COLUMNS x ROWS blocks
+# from (X, Y) of a 32-bit top-down TGA shot, one "R G B" line per block,
+# row by row.
+function(block_means file x y columns rows out)
+  tga_width(${file} width)
   math(EXPR last_row "${rows} - 1")
   math(EXPR last_column "${columns} - 1")
   set(means "")

@@ -80,7 +80,7 @@ if(first_date STREQUAL second_date)
   message(FATAL_ERROR "no day passed while the pause was lifted (${first_date})")
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/ShotCrop.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/BlockMeans.cmake)
 
 # "DateText": 156 x 16 at 360 from the right edge (1024 wide), 8 down.
 shot_crop(${WORK}/before.tga 664 8 156 16 date_before)

@@ -10,11 +10,9 @@
 #include "gui/PictureButton.h"
 #include "military/Leader.h"
 #include "military/Regiment.h"
-#include "OutlinerWorld.h"
+#include "OutlinerRowsWorld.h"
 
 namespace {
-
-using OutlinerRowsTest = OutlinerWorld;
 
 TEST_F(OutlinerRowsTest, TheNameIsCutAtTwentyOneWithTheGroupMarkRightBehindIt) {
     const struct {

@@ -46,7 +46,7 @@ if(NOT output MATCHES "tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Stability: [+-][0-9]\
   message(FATAL_ERROR "no progress line follows the stability line\n${output}")
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../main/ShotCrop.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../main/BlockMeans.cmake)
 # The first line's rows (16 of the normal font) hold text after the hover.
 shot_crop(${WORK}/before.tga ${tip_x} ${tip_y} ${tip_w} 16 line_before)
 shot_crop(${WORK}/hover.tga ${tip_x} ${tip_y} ${tip_w} 16 line_shown)
