@@ -30,6 +30,7 @@
 #include "outliner/TooltipCases.h"
 #include "rules/Defines.h"
 #include "rules/ModifierDefinitions.h"
+#include "rules/UnitType.h"
 #include "rules/StaticModifiers.h"
 #include "script/Decision.h"
 #include "script/EventScope.h"

@@ -27,15 +27,6 @@ int32_t SumOfHeights(const COutLiner& outliner) {
     return height;
 }
 
-// The player's units the world starts with are not the tests' own: the
-// tests look at their own names only.
-std::vector<std::string> Only(const std::vector<std::string>& texts, const std::vector<std::string>& wanted) {
-    std::vector<std::string> kept;
-    for (const std::string& text : texts)
-        if (std::find(wanted.begin(), wanted.end(), text) != wanted.end()) kept.push_back(text);
-    return kept;
-}
-
 TEST_F(OutlinerListTest, GatheringRunsColonistsProvincesCentresSiegesBattlesThenUnits) {
     SetAtWar(m_player->GetTag(), m_other->GetTag(), true);
     // The city: a naval recruitment first, a land one (not listed), a
