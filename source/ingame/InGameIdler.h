@@ -613,6 +613,7 @@ public:
 protected:
     // The colours changed: the modes political to diplomacy are applied again.
     void OnMapColoursChanged() override;
+    CMouse* GetBusyCursorMouse() const override;
 
 private:
     using FHandler = void (CInGameIdler::*)();

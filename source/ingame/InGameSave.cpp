@@ -126,10 +126,16 @@ void CInGameIdler::OnSaveClicked() {
     WriteSaveGame(path);
 }
 
+CMouse* CInGameIdler::GetBusyCursorMouse() const { return m_application.GetMouse(); }
+
 bool CInGameIdler::WriteSaveGame(const std::string& path) {
     if (CSystem* system = GetSystem()) system->CreateDirectories(path);
     std::string error;
-    const bool written = WriteGameSave(*m_application.GetGameState(), path, error);
+    bool written = false;
+    {
+        const CBusyCursor busy(*this);
+        written = WriteGameSave(*m_application.GetGameState(), path, error);
+    }
     if (!written) {
         LogLine(LOG_ERROR, "kt7idler", 32) << "Failed to write save file " << "File exception: " << error;
         auto failed = std::make_unique<CKT7Dialog>(*this, kSaveFailedType);

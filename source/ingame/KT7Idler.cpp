@@ -16,6 +16,7 @@
 #include "map/GraphicalMap.h"
 #include "rules/Settings.h"
 #include "session/Session.h"
+#include "system/Input.h"
 #include "system/System.h"
 
 CKT7Idler::CKT7Idler(CSession* session, Clock clock) : m_session(session), m_clock(std::move(clock)) {}
@@ -99,7 +100,11 @@ bool CKT7Idler::RunAutosaveStep(const CGameState& state) {
     if (!(m_autosaveAsked < state.GetCurrentDate()) || !IsDaySettled(state)) return false;
     m_autosaveRequest = false;
     m_autosaveNotice = false;
-    const bool written = WriteAutosave(state);
+    bool written = false;
+    {
+        const CBusyCursor busy(*this);
+        written = WriteAutosave(state);
+    }
     // Also after a failed write: the others' notices end.
     if (IsMultiplayer()) m_session->PostCommand(std::make_unique<CAutosave>(false));
     return written;
@@ -125,7 +130,18 @@ void CKT7Idler::FlushMapUpdates() {
     if (flags == 0) return;
     if (flags & MAP_UPDATE_OWNER_COLOURS) OnMapColoursChanged();
     if (flags & kMapRefreshFlags)
-        if (CGraphicalMap* map = GetGraphicalMap()) map->ApplyMapUpdates(flags, provinces);
+        if (CGraphicalMap* map = GetGraphicalMap()) {
+            const CBusyCursor busy(*this);
+            map->ApplyMapUpdates(flags, provinces);
+        }
+}
+
+CKT7Idler::CBusyCursor::CBusyCursor(const CKT7Idler& screen) : m_mouse(screen.GetBusyCursorMouse()) {
+    if (m_mouse) m_mouse->SetCursor(kBusy);
+}
+
+CKT7Idler::CBusyCursor::~CBusyCursor() {
+    if (m_mouse) m_mouse->SetCursor(kNormal);
 }
 
 CLobbyInterface* FindLobby() { return dynamic_cast<CLobbyInterface*>(FindObjectById(kLobbyId)); }

@@ -25,6 +25,7 @@ class CDiplomacyDialog;
 class CEvent;
 class CGameState;
 class CMessage;
+class CMouse;
 class CProvince;
 class CSelectable;
 class CSession;
@@ -157,6 +158,24 @@ public:
     // and the queued ids to the graphical map; then both are cleared (before
     // those calls: what they queue waits for the next flush).
     void FlushMapUpdates();
+
+    // The mouse whose cursor shows the busy one while the screen saves or
+    // refreshes the whole map; none on a screen without a pointer.
+    virtual CMouse* GetBusyCursorMouse() const { return nullptr; }
+    // The busy cursor for the life of the object, the normal one after it
+    // (the frame's own choice returns with the next frame).
+    class CBusyCursor {
+    public:
+        static constexpr int32_t kBusy = 1;
+        static constexpr int32_t kNormal = 0;
+        explicit CBusyCursor(const CKT7Idler& screen);
+        ~CBusyCursor();
+        CBusyCursor(const CBusyCursor&) = delete;
+        CBusyCursor& operator=(const CBusyCursor&) = delete;
+
+    private:
+        CMouse* m_mouse;
+    };
 
     // --- What the game asks of whichever screen is current -------------------
     // The screens that keep no selection, views, tutorial or exits of their

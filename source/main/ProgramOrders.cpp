@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/GameState.h"
+#include "main/HashLog.h"
 #include "session/Command.h"
 #include "session/Session.h"
 
@@ -27,4 +28,19 @@ std::string CProgramOrders::DaySettled(CGameState& state, bool /*newMonth*/) {
 void CProgramOrders::Post(const CKT7Date& today) {
     if (!m_session) return;
     for (std::unique_ptr<CCommand>& command : m_orders.Take(today)) m_session->PostCommand(std::move(command));
+}
+
+std::string CProgramHashLog::Started(CGameState& state, CKT7Date& /*endDate*/) {
+    if (!m_out.is_open()) m_out.open(m_file, std::ios::binary | std::ios::trunc);
+    if (!m_out) return "kt7game: cannot write the hash log " + m_file;
+    m_state = &state;
+    // Each line goes out whole at once: others may follow the log.
+    state.SetTickObserver([this] { m_out << MakeSimulationHashLine(*m_state) << "\n" << std::flush; });
+    return {};
+}
+
+void CProgramHashLog::Ended(CGameState& state) {
+    state.SetTickObserver(nullptr);
+    m_state = nullptr;
+    m_out.flush();
 }

@@ -452,6 +452,7 @@ const SProgramTextOption kProgramTextOptions[] = {
     {"--save", &SProgramOptions::save, false},   {"--answer", &SProgramOptions::answer, true},
     {"--ui-script", &SProgramOptions::uiScript, false},
     {"--orders", &SProgramOptions::orders, false},
+    {"--hash-log", &SProgramOptions::hashLog, false},
     {"--join", &SProgramOptions::join, false},
     {"--placement-tag", &SProgramOptions::placementTag, false},
 };
@@ -702,7 +703,8 @@ bool EnterProgramWorld(SProgramOptions& options, std::string& error) {
     if (options.world.empty()) return true;
     namespace fs = std::filesystem;
     std::error_code code;
-    for (std::string* file : {&options.load, &options.save, &options.debugLog, &options.uiScript, &options.orders})
+    for (std::string* file : {&options.load, &options.save, &options.debugLog, &options.uiScript, &options.orders,
+                               &options.hashLog})
         if (!file->empty() && *file != "-") *file = fs::absolute(*file, code).string();
     fs::current_path(options.world, code);
     if (code) {
@@ -810,12 +812,15 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
     }
     std::unique_ptr<CProgramOrders> orders;
     if (!options.orders.empty()) orders = std::make_unique<CProgramOrders>(options.orders);
+    std::unique_ptr<CProgramHashLog> hashLog;
+    if (!options.hashLog.empty()) hashLog = std::make_unique<CProgramHashLog>(options.hashLog);
     // The caller's watcher, the script's player and the orders all watch
     // the one game.
     CHeadlessWatcherList watchers;
     watchers.Add(options.headlessWatcher);
     watchers.Add(script.get());
     watchers.Add(orders.get());
+    watchers.Add(hashLog.get());
     options.headlessWatcher = watchers.Single();
     std::shared_ptr<CSteppedCounter> steppedClock;
     if (options.fixedClock > 0.0 && !options.clockCounter) {

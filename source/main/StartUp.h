@@ -287,6 +287,9 @@ struct SProgramOptions {
     // "--orders FILE": the player's orders, posted on their days as kt7sim
     // posts them (ProgramOrders.h), headless or windowed.
     std::string orders;
+    // "--hash-log FILE": kt7sim's hash line after every daily tick
+    // (HashLog.h), headless or windowed.
+    std::string hashLog;
     // "--fixed-clock S": every clock of the run on one counter stepped S
     // seconds a frame; the loop does not sleep. 0: the real clocks.
     double fixedClock = 0.0;

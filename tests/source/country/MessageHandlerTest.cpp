@@ -327,6 +327,22 @@ TEST_F(MessageHandlerTest, TheSampleWorldsMoneyDiplomacyMessagesAreWholeInEveryL
     });
 }
 
+// Every type the sample world logs by default has its log text in every
+// language: a missing one shows the player its bare key in the message log.
+TEST_F(MessageHandlerTest, EveryTypeTheSampleWorldLogsHasItsLogText) {
+    ForEachSampleLanguage([&] {
+        size_t logged = 0;
+        for (const CMessageType* type : GetMessageHandler()->GetMessageTypes()) {
+            if (!type->IsLog()) continue;
+            ++logged;
+            const std::string text =
+                CMessage(type, MessageParameterList(), CCountryTag(), nullptr, CCountryTag()).GetLogText();
+            EXPECT_EQ(text.find(type->GetName() + "_LOG"), std::string::npos) << text;
+        }
+        EXPECT_GT(logged, 100u);
+    });
+}
+
 // The diplomatic actions' plain texts in every language column of the sample
 // world: each is there and shows the one substitution its caller gives.
 TEST_F(MessageHandlerTest, TheSampleWorldGivesTheDiplomaticActionsTextsInEveryLanguage) {

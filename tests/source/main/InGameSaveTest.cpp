@@ -34,6 +34,7 @@
 #include "source/main/InGameLaunch.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "system/Input.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +145,21 @@ TEST_F(InGameSaveTest, ATypedNameSavesInsideTheSaveFolderAndTheMenuCloses) {
     m_screen->OnSaveClicked();
     EXPECT_TRUE(m_screen->GetMenu()->IsVisible());
     EXPECT_EQ(std::distance(fs::directory_iterator(Saves()), fs::directory_iterator()), 1);
+}
+
+// The busy cursor shows while the screen writes a save; the normal one
+// follows, whatever the pointer showed before.
+TEST_F(InGameSaveTest, SavingShowsTheBusyCursorThenTheNormalOne) {
+    CMouse& mouse = *m_startUp.GetApplication()->GetMouse();
+    {
+        const CKT7Idler::CBusyCursor busy(*m_screen);
+        EXPECT_EQ(mouse.GetCursor(), CKT7Idler::CBusyCursor::kBusy);
+    }
+    EXPECT_EQ(mouse.GetCursor(), CKT7Idler::CBusyCursor::kNormal);
+
+    mouse.SetCursor(4);
+    EXPECT_TRUE(m_screen->WriteSaveGame((Saves() / "cursor.kt7").string()));
+    EXPECT_EQ(mouse.GetCursor(), CKT7Idler::CBusyCursor::kNormal);
 }
 
 TEST_F(InGameSaveTest, AnExistingFileIsSavedOverOnlyOnceAgreed) {

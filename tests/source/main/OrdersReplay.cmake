@@ -7,7 +7,8 @@
 #   console cheat and a move order while the game stands paused at its
 #   start, kt7sim --plain and kt7game --headless replaying the orders its
 #   script printed (in --orders form under the start date) write the same
-#   save byte for byte, and not the save of the game without them.
+#   save byte for byte, and not the save of the game without them; the
+#   three write the same hash log (--hash-log), a line for each day.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
@@ -73,7 +74,7 @@ frames 30
 ")
 run("kt7game (windowed)" ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
     ${KT7GAME} --world ${WORK}/world --seed 3 --until ${end_date} --fixed-clock 0.02
-    --ui-script ${WORK}/script.txt --save ${WORK}/windowed.kt7)
+    --ui-script ${WORK}/script.txt --save ${WORK}/windowed.kt7 --hash-log ${WORK}/windowed.hash)
 if(NOT output MATCHES "kt7game: playing ([A-Z0-9]+)")
   message(FATAL_ERROR "the windowed game named no country\n${output}")
 endif()
@@ -91,11 +92,20 @@ run("kt7sim --plain" ${KT7SIM} --plain --world ${WORK}/sim --seed 3 --play ${pla
 expect_same(headless.kt7 sim.kt7 "kt7game --headless and kt7sim --plain of one seed")
 
 run("kt7sim --plain --orders" ${KT7SIM} --plain --world ${WORK}/replay --seed 3 --play ${played} --months 1
-    --orders ${WORK}/orders.txt --save ${WORK}/replay.kt7)
+    --orders ${WORK}/orders.txt --save ${WORK}/replay.kt7 --hash-log ${WORK}/replay.hash)
 expect_same(windowed.kt7 replay.kt7 "the windowed game and kt7sim replaying its orders")
 run("kt7game --headless --orders" ${KT7GAME} --headless --world ${WORK}/headless_replay --seed 3 --play ${played}
-    --until ${end_date} --orders ${WORK}/orders.txt --save ${WORK}/headless_replay.kt7)
+    --until ${end_date} --orders ${WORK}/orders.txt --save ${WORK}/headless_replay.kt7
+    --hash-log ${WORK}/headless_replay.hash)
 expect_same(windowed.kt7 headless_replay.kt7 "the windowed game and kt7game --headless replaying its orders")
+expect_same(windowed.hash replay.hash "the hash logs of the windowed game and kt7sim replaying its orders")
+expect_same(windowed.hash headless_replay.hash "the hash logs of the windowed game and kt7game --headless replaying them")
+file(STRINGS ${WORK}/windowed.hash hash_lines)
+list(LENGTH hash_lines hash_count)
+list(GET hash_lines 0 first_hash)
+if(hash_count LESS 28 OR NOT first_hash MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+ crc [0-9a-f]+ seed [0-9]+ draws [0-9]+$")
+  message(FATAL_ERROR "the windowed game's hash log holds ${hash_count} lines, the first \"${first_hash}\"")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/windowed.kt7 ${WORK}/headless.kt7 RESULT_VARIABLE differ)
 if(differ EQUAL 0)
   message(FATAL_ERROR "the orders left the game as it was without them")

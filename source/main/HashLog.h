@@ -1,8 +1,8 @@
 #pragma once
-// kt7sim's hash log (--hash-log FILE): one line per executed daily tick,
-// taken right after the tick, so every machine of a networked game writes
-// its line at the same point of the command stream and two machines that
-// stay in step write the same file:
+// The hash log (kt7sim's and kt7game's --hash-log FILE): one line per
+// executed daily tick, taken right after the tick, so every machine of a
+// networked game writes its line at the same point of the command stream
+// and two machines that stay in step write the same file:
 //
 //     <date> crc <CRC-32 in 8 hex digits> seed <seed> draws <draws>
 //

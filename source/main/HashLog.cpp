@@ -1,4 +1,4 @@
-#include "kt7sim/HashLog.h"
+#include "main/HashLog.h"
 
 #include <array>
 #include <cstdio>

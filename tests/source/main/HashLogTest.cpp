@@ -15,7 +15,7 @@
 #include "data/Keywords.h"
 #include "data/Persistent.h"
 #include "data/Writer.h"
-#include "kt7sim/HashLog.h"
+#include "main/HashLog.h"
 
 namespace {
 
