@@ -1,0 +1,33 @@
+# The block of province ID in the save text SAVE (CRLF already made LF),
+# from its "ID={" line to its closing brace, into the variable named.
+function(save_province_block save id out)
+  string(FIND "${save}" "\n${id}={" start)
+  if(start LESS 0)
+    message(FATAL_ERROR "the save has no province ${id}")
+  endif()
+  string(SUBSTRING "${save}" ${start} -1 block)
+  string(FIND "${block}" "\n}\n" end)
+  string(SUBSTRING "${block}" 0 ${end} block)
+  set(${out} "${block}" PARENT_SCOPE)
+endfunction()
+
+# The save text in the variable named SAVE_VAR with the first "KEY=" line of
+# country TAG's block set to VALUE (a number).
+function(save_set_country_value save_var tag key value)
+  set(save "${${save_var}}")
+  string(FIND "${save}" "\n${tag}={" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the save has no country ${tag}")
+  endif()
+  string(SUBSTRING "${save}" ${at} -1 tail)
+  string(FIND "${tail}" "\n    ${key}=" line)
+  if(line LESS 0)
+    message(FATAL_ERROR "the save's ${tag} has no ${key}")
+  endif()
+  string(LENGTH "\n    ${key}=" skip)
+  math(EXPR line "${at} + ${line} + ${skip}")
+  string(SUBSTRING "${save}" 0 ${line} head)
+  string(SUBSTRING "${save}" ${line} -1 tail)
+  string(REGEX REPLACE "^[0-9.-]+" "${value}" tail "${tail}")
+  set(${save_var} "${head}${tail}" PARENT_SCOPE)
+endfunction()
