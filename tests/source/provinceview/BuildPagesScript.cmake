@@ -23,59 +23,20 @@ include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/OwnCityClick.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/CropGolden.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/SaveBlocks.cmake)
-
-execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 3 --plain --play PAP --days 0 --save ${WORK}/start.kt7
-                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
-if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/start.kt7)
-  message(FATAL_ERROR "kt7sim (the start save) exited with ${code}\n${errors}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
 # The See's production level 4 allows the royal mint, and 5000 in its
 # treasury pay for everything ordered (an order is checked as it is posted,
 # so the console's cash could not pay for orders kt7sim posts on the same
 # day); Brirenren (16) loses the mint its history built, the first of its
 # building lines.
-file(READ ${WORK}/start.kt7 save)
-string(FIND "${save}" "\nPAP={" at)
-string(SUBSTRING "${save}" ${at} -1 tail)
-string(FIND "${tail}" "production_tech={2 " level)
-if(at LESS 0 OR level LESS 0)
-  message(FATAL_ERROR "the start save gives the Temple See no production level 2")
-endif()
-math(EXPR level "${at} + ${level}")
-string(SUBSTRING "${save}" 0 ${level} head)
-math(EXPR after "${level} + 19")
-string(SUBSTRING "${save}" ${after} -1 tail)
-set(save "${head}production_tech={4 ${tail}")
+set(save "${start_save}")
+save_replace_after(save "\nPAP={" "production_tech={2 " "production_tech={4 " "production level 2 of the Temple See")
 save_set_country_value(save PAP treasury 5000.000)
-string(FIND "${save}" "\n16={" at)
-string(SUBSTRING "${save}" ${at} -1 tail)
-string(FIND "${tail}" "\n    royal_mint=yes" mint)
-if(at LESS 0 OR mint LESS 0)
-  message(FATAL_ERROR "the start save's Brirenren has no royal mint")
-endif()
-math(EXPR mint "${at} + ${mint}")
-string(SUBSTRING "${save}" 0 ${mint} head)
-math(EXPR after "${mint} + 19")
-string(SUBSTRING "${save}" ${after} -1 tail)
-file(WRITE ${WORK}/fixture.kt7 "${head}${tail}")
+save_replace_after(save "\n16={" "\n    royal_mint=yes" "" "royal mint in Brirenren")
+file(WRITE ${WORK}/fixture.kt7 "${save}")
 
-function(play script out)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                          ${KT7GAME} --world ${WORK}/world --load ${WORK}/fixture.kt7 --play PAP --seed 3 --fixed-clock 0.02
-                          --ui-script ${script}
-                  RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "kt7game (${script}) exited with ${code}\n${output}\n${errors}")
-  endif()
-  set(${out} "${output}" PARENT_SCOPE)
-endfunction()
 # The start's camera, to come back to the own city after the capital.
-file(WRITE ${WORK}/camera.txt "move 512 384\nuntil-shown PauseText 1\ncamera\n")
-play(${WORK}/camera.txt output)
-if(NOT output MATCHES "camera ([0-9.-]+) ([0-9.-]+) zoom")
-  message(FATAL_ERROR "no camera line at the start:\n${output}")
-endif()
-set(start_camera "camera ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+start_camera(start_camera)
 
 # The panel stands at the screen's lower left: the buildings'
 # first button at (26, 524), the regimental camp's first banner at

@@ -18,39 +18,20 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/OwnCityClick.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/CommandLists.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/SaveBlocks.cmake)
-
-execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 3 --plain --play PAP --days 0 --save ${WORK}/start.kt7
-                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
-if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/start.kt7)
-  message(FATAL_ERROR "kt7sim (the start save) exited with ${code}\n${errors}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
 # Money and envoys for every order (an order is checked as it is posted,
 # so the console's cheats could not pay for orders kt7sim posts on the
 # same day).
-file(READ ${WORK}/start.kt7 save)
+set(save "${start_save}")
 save_set_country_value(save PAP treasury 5000.000)
 save_set_country_value(save PAP colonists 5.000)
 save_set_country_value(save PAP merchants 5.000)
 file(WRITE ${WORK}/fixture.kt7 "${save}")
 
-function(play script out)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                          ${KT7GAME} --world ${WORK}/world --load ${WORK}/fixture.kt7 --play PAP --seed 3
-                          --fixed-clock 0.02 --ui-script ${script}
-                  RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "kt7game (${script}) exited with ${code}\n${output}\n${errors}")
-  endif()
-  set(${out} "${output}" PARENT_SCOPE)
-endfunction()
 # The start's camera, to come back to the own city after Quenae.
-file(WRITE ${WORK}/camera.txt "move 512 384\nuntil-shown PauseText 1\ncamera\n")
-play(${WORK}/camera.txt output)
-if(NOT output MATCHES "camera ([0-9.-]+) ([0-9.-]+) zoom")
-  message(FATAL_ERROR "no camera line at the start:\n${output}")
-endif()
-set(start_camera "camera ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+start_camera(start_camera)
 
 # The See's shield stands in the market at (32, 618).
 file(WRITE ${WORK}/script.txt "move 512 384
@@ -117,19 +98,7 @@ endforeach()
 
 # The command lists in order: the colonist, the centre, the merchant, the
 # priority.
-set(count 0)
-set(rest "${output}")
-foreach(i RANGE 9)
-  string(FIND "${rest}" "\ncommands\n" at)
-  if(at EQUAL -1)
-    break()
-  endif()
-  math(EXPR at "${at} + 10")
-  string(SUBSTRING "${rest}" ${at} -1 rest)
-  string(FIND "${rest}" "end\n" end)
-  string(SUBSTRING "${rest}" 0 ${end} list_${count})
-  math(EXPR count "${count} + 1")
-endforeach()
+command_lists("${output}")
 if(NOT count EQUAL 4)
   message(FATAL_ERROR "expected four command lists\n${output}")
 endif()
