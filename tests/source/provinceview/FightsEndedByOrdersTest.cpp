@@ -28,22 +28,16 @@ public:
     std::vector<int32_t> types;
 };
 
-class FightsEndedByOrdersTest : public MilitaryViewsWorld {
+class FightsEndedByOrdersTest : public MilitaryViewsAtWar {
 protected:
     void SetUp() override {
-        MilitaryViewsWorld::SetUp();
+        MilitaryViewsAtWar::SetUp();
         if (HasFatalFailure()) return;
-        SetAtWar(m_player->GetTag(), m_other->GetTag(), true);
-        m_screen->Pause(true, "");
-        for (int32_t id = 1; id < GetMap()->GetProvinceCount() && !m_sea; ++id)
-            if (CProvince* p = Province(id); p && !p->IsLand()) m_sea = p;
-        ASSERT_NE(m_sea, nullptr);
         m_screen->GetSession()->SetPostWatcher(&m_orders);
     }
     void TearDown() override {
         if (m_screen && m_screen->GetSession()) m_screen->GetSession()->SetPostWatcher(nullptr);
-        SetAtWar(m_player->GetTag(), m_other->GetTag(), false);
-        MilitaryViewsWorld::TearDown();
+        MilitaryViewsAtWar::TearDown();
     }
 
     // The order goes the way a player's does: posted, then executed by the
@@ -82,7 +76,6 @@ protected:
         view.GetTooltip(record, view.GetWindow()->GetIcon("combat_may_retreat"));
     }
 
-    CProvince* m_sea = nullptr;
     CUnmarkedOrders m_orders;
 };
 
