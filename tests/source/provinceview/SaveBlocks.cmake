@@ -11,31 +11,9 @@ function(save_province_block save id out)
   set(${out} "${block}" PARENT_SCOPE)
 endfunction()
 
-# The save text in the variable named SAVE_VAR with the first "KEY=" line of
-# country TAG's block set to VALUE (a number).
-function(save_set_country_value save_var tag key value)
-  set(save "${${save_var}}")
-  string(FIND "${save}" "\n${tag}={" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "the save has no country ${tag}")
-  endif()
-  string(SUBSTRING "${save}" ${at} -1 tail)
-  string(FIND "${tail}" "\n    ${key}=" line)
-  if(line LESS 0)
-    message(FATAL_ERROR "the save's ${tag} has no ${key}")
-  endif()
-  string(LENGTH "\n    ${key}=" skip)
-  math(EXPR line "${at} + ${line} + ${skip}")
-  string(SUBSTRING "${save}" 0 ${line} head)
-  string(SUBSTRING "${save}" ${line} -1 tail)
-  string(REGEX REPLACE "^[0-9.-]+" "${value}" tail "${tail}")
-  set(${save_var} "${head}${tail}" PARENT_SCOPE)
-endfunction()
-
-# The save text in the variable named SAVE_VAR with the first TEXT after the
-# first MARKER replaced by REPLACEMENT; WHAT names them in the failure.
-function(save_replace_after save_var marker text replacement what)
-  set(save "${${save_var}}")
+# Where in the save text SAVE the first TEXT after the first MARKER
+# starts, into the variable named; WHAT names them in the failure.
+function(save_find_after save marker text what out)
   string(FIND "${save}" "${marker}" at)
   if(at LESS 0)
     message(FATAL_ERROR "the save has no ${what}")
@@ -46,6 +24,27 @@ function(save_replace_after save_var marker text replacement what)
     message(FATAL_ERROR "the save has no ${what}")
   endif()
   math(EXPR found "${at} + ${found}")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The save text in the variable named SAVE_VAR with the first "KEY=" line of
+# country TAG's block set to VALUE (a number).
+function(save_set_country_value save_var tag key value)
+  set(save "${${save_var}}")
+  save_find_after("${save}" "\n${tag}={" "\n    ${key}=" "${key} of ${tag}" line)
+  string(LENGTH "\n    ${key}=" skip)
+  math(EXPR line "${line} + ${skip}")
+  string(SUBSTRING "${save}" 0 ${line} head)
+  string(SUBSTRING "${save}" ${line} -1 tail)
+  string(REGEX REPLACE "^[0-9.-]+" "${value}" tail "${tail}")
+  set(${save_var} "${head}${tail}" PARENT_SCOPE)
+endfunction()
+
+# The save text in the variable named SAVE_VAR with the first TEXT after the
+# first MARKER replaced by REPLACEMENT; WHAT names them in the failure.
+function(save_replace_after save_var marker text replacement what)
+  set(save "${${save_var}}")
+  save_find_after("${save}" "${marker}" "${text}" "${what}" found)
   string(SUBSTRING "${save}" 0 ${found} head)
   string(LENGTH "${text}" length)
   math(EXPR after "${found} + ${length}")
