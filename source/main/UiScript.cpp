@@ -32,6 +32,7 @@
 #include "graphics/GraphicalObject.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
+#include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
@@ -350,6 +351,8 @@ void CUiScriptRun::AddVerbs() {
         }
         out << "element " << words[1];
         if (const auto* button = dynamic_cast<const CButton*>(element)) out << " frame " << button->GetValue();
+        // An icon's picture is the layer of its sprite's strip it shows.
+        if (const auto* icon = dynamic_cast<const CIcon*>(element)) out << " layer " << icon->GetLayer();
         if (const auto* label = dynamic_cast<const CTextLabel*>(element)) out << " text " << label->GetText();
         if (const auto* text = dynamic_cast<const CInstantTextBox*>(element)) out << " text " << text->GetText();
         if (const auto* box = dynamic_cast<const CCheckBox*>(element)) out << " checked " << (box->IsChecked() ? "yes" : "no");

@@ -180,6 +180,9 @@ CBuildBuildingsView::CBuildBuildingsView(CProvincePanel& panel, CFixedWindow* wi
         button->Hide();
         overlay->Hide();
         button->AddObserver(&m_buildingGlue);
+        // The overlay lies over its button and takes the pointer's clicks:
+        // a click on it is one on the button.
+        overlay->AddObserver(&m_buildingGlue);
         // No step after the fort button: the manufactories have a row of
         // their own.
         if (!place.fort) {
@@ -194,6 +197,7 @@ CBuildBuildingsView::~CBuildBuildingsView() {
     if (!m_window || !m_panel.GetGui().Contains(m_window)) return;
     if (CButton* back = m_window->GetButton("Back_Button")) back->RemoveObserver(&m_backGlue);
     for (CButton* button : m_buttons) button->RemoveObserver(&m_buildingGlue);
+    for (CIcon* overlay : m_overlays) overlay->RemoveObserver(&m_buildingGlue);
 }
 
 void CBuildBuildingsView::Refresh(CProvince* province, CFixedWindow*) { m_province = province; }
@@ -274,11 +278,14 @@ void CBuildBuildingsView::Update() {
 
 void CBuildBuildingsView::OnBack() { m_panel.CloseSubView(); }
 
-void CBuildBuildingsView::OnBuildingClicked(CButton& button) {
+void CBuildBuildingsView::OnBuildingClicked(CButton& clicked) {
     if (!m_province) return;
     size_t k = 0;
-    while (k < m_buttons.size() && m_buttons[k] != &button) ++k;
+    while (k < m_buttons.size() && m_buttons[k] != &clicked && m_overlays[k] != &clicked) ++k;
     if (k == m_buttons.size()) return;
+    // Through the overlay, only what the button itself would take.
+    CButton& button = *m_buttons[k];
+    if (&clicked != &button && button.GetState() == CButton::STATE_DISABLED) return;
     const int32_t index = button.GetLayer();
     const CBuilding* building = index > 0 ? BuildingAt(index) : nullptr;
     if (!building) return;

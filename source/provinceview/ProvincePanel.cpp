@@ -281,6 +281,8 @@ void CProvincePanel::SetProvince(CProvince* province) {
         if (m_window) m_window->BringToTop();
         m_diplomacy->Hide();
         m_spies->Hide();
+        // The pane of unsettled land shown before goes with that land.
+        m_colony->Hide();
         return;
     }
     if (province->HasOwner() && !own) {

@@ -323,6 +323,28 @@ TEST_F(BuildingsViewTest, AConfirmedBuildingAsksFirst) {
     EXPECT_FALSE(CConfirmBuilding(*m_screen, nullptr, m_city).IsActive());
 }
 
+// The overlays lie over their buttons and take the pointer's clicks: a
+// click on one is its button's, and orders nothing while the button is
+// disabled.
+TEST_F(BuildingsViewTest, AClickOnAnOverlayIsItsButtons) {
+    ASSERT_NO_FATAL_FAILURE(OpenPage(m_city));
+    m_player->SetTreasury(CFixedPoint(100000 * 1000));
+    m_view->Update();
+    ASSERT_TRUE(Enabled(ButtonFor("toll_house")));
+    OverlayFor("toll_house").Click();
+    const auto orders = Orders(KW_CONSTRUCTBUILDING);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].building, Building("toll_house"));
+    const size_t before = m_screen->GetUpdateableCount();
+    OverlayFor("royal_mint").Click();
+    EXPECT_EQ(m_screen->GetUpdateableCount(), before + 1) << "the confirmation, as the button opens it";
+    m_player->SetTreasury(CFixedPoint(0));
+    m_view->Update();
+    ASSERT_FALSE(Enabled(ButtonFor("toll_house")));
+    OverlayFor("toll_house").Click();
+    EXPECT_EQ(Orders(KW_CONSTRUCTBUILDING).size(), 1u) << "a disabled button's overlay orders nothing";
+}
+
 // The pictures follow the culture type's key, in any language.
 TEST_F(BuildingsViewTest, ThePicturesFollowTheCultureTypesKeyInAnyLanguage) {
     CInput input = CInput::Text("graphical_culture = northgfx", "country.txt");

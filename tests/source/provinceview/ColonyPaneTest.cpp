@@ -59,6 +59,22 @@ TEST_F(ColonyPaneTest, AnUnownedProvinceShowsItsNativesAndTheColonistsTerms) {
     EXPECT_EQ(chance.text.rfind(PanelText("BASE") + "\xA7Y", 0), 0u) << chance.text;
 }
 
+// The open panel moving on from unsettled land to the player's own city
+// (a click on it on the map) lets the colony pane go with the land.
+TEST_F(ColonyPaneTest, TheOwnCityAfterUnsettledLandHidesThePane) {
+    for (bool throughScreen : {true, false}) {
+        SCOPED_TRACE(throughScreen ? "selected" : "set");
+        ASSERT_NO_FATAL_FAILURE(Open(m_unowned));
+        ASSERT_TRUE(Pane().IsShown());
+        if (throughScreen)
+            ASSERT_NO_FATAL_FAILURE(Open(m_city));
+        else
+            m_panel->SetProvince(m_city);
+        EXPECT_FALSE(Pane().IsShown());
+        EXPECT_FALSE(Pane().GetWindow()->IsVisible());
+    }
+}
+
 // The chance is compared in whole per cent: 45.2 and 45.9 are both 45. A
 // new owner fills the pane again and sends the panel to its overview.
 TEST_F(ColonyPaneTest, OnlyAChangeOfAShownValueFillsThePaneAgain) {

@@ -15,22 +15,8 @@
 
 namespace {
 
-class CombatViewTest : public MilitaryViewsWorld {
+class CombatViewTest : public MilitaryViewsAtWar {
 protected:
-    void SetUp() override {
-        MilitaryViewsWorld::SetUp();
-        if (HasFatalFailure()) return;
-        SetAtWar(m_player->GetTag(), m_other->GetTag(), true);
-        m_screen->Pause(true, "");
-        for (int32_t id = 1; id < GetMap()->GetProvinceCount() && !m_sea; ++id)
-            if (CProvince* p = Province(id); p && !p->IsLand()) m_sea = p;
-        ASSERT_NE(m_sea, nullptr);
-    }
-    void TearDown() override {
-        SetAtWar(m_player->GetTag(), m_other->GetTag(), false);
-        MilitaryViewsWorld::TearDown();
-    }
-
     // The player's army attacks the other's before the other's province;
     // the player's is selected, which opens the window.
     std::shared_ptr<CLandCombat> LandBattle(CArmy& attacker, CArmy& defender) {
@@ -51,8 +37,6 @@ protected:
         return *counter;
     }
     static float Alpha(const CIcon& icon) { return icon.GetObject()->GetColor().GetAlpha(); }
-
-    CProvince* m_sea = nullptr;
 };
 
 }  // namespace

@@ -12,9 +12,14 @@
 #   the next frame. The regiment's counter names it and whom it fights.
 # - Orrhenland on the second: a box over its host before Haae opens
 #   "siege"; the assault button posts one assault, which kt7sim, playing
-#   the posted order from the same save, carries into its save.
+#   the posted order from the same save, carries into its save; the game
+#   then runs some days at the top speed, and kt7sim replaying the order
+#   for as many days writes the windowed run's hash log.
 # - Mirovia on the second: a click on its besieged capital opens "siege"
 #   rather than the province panel, and its assault button posts nothing.
+# - Ostra in the sea battle of Haven (NAVAL_ORDERS): the battle window's
+#   ship rows, one on the left and two on the right, each row's icon
+#   naming its ship.
 # BLESS=1 writes the crop's golden afresh.
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK})
@@ -45,7 +50,7 @@ function(play save tag script out)
   file(REMOVE_RECURSE ${WORK}/world/logs)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
                           ${KT7GAME} --world ${WORK}/world --load ${WORK}/${save}.kt7 --play ${tag} --seed 1
-                          --ui-script ${script} --fixed-clock 0.02
+                          --ui-script ${script} --fixed-clock 0.02 ${ARGN}
                   RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "kt7game (${script}) exited with ${code}\n${output}\n${errors}")
@@ -174,8 +179,13 @@ frames 2
 click siege/assault_button
 frames 2
 commands
+move 900 700
+click topbar/button_pause
+move 900 700
+text \"++++\"
+frames 40
 ")
-play(siege ORH ${WORK}/siege.txt output)
+play(siege ORH ${WORK}/siege.txt output --hash-log ${WORK}/siege.hash)
 string(REGEX MATCHALL "(selected|fighting) [^\n]*" lines "${output}")
 list(JOIN lines "#" joined)
 if(NOT joined STREQUAL "selected 1#fighting battle none siege open")
@@ -214,6 +224,27 @@ foreach(run "assault;yes" "none;no")
     message(FATAL_ERROR "after the ${name} orders the siege of Haae is stormed: ${found}")
   endif()
 endforeach()
+# The windowed run played on some days after its order (some twenty, into
+# the storming of Haae and before the first event waits for the player's
+# choice, which kt7sim makes at once): kt7sim replaying the order from the
+# same save for as many days writes the same hash log.
+file(STRINGS ${WORK}/siege.hash hash_lines)
+list(LENGTH hash_lines hash_days)
+if(hash_days LESS 2)
+  message(FATAL_ERROR "the siege's windowed run logged ${hash_days} days")
+endif()
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --load ${WORK}/siege.kt7 --play ORH --orders ${WORK}/assault.txt
+                        --days ${hash_days} --hash-log ${WORK}/replay.hash
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "kt7sim (the hash log's replay) exited with ${code}\n${errors}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/siege.hash ${WORK}/replay.hash RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  file(READ ${WORK}/siege.hash windowed)
+  file(READ ${WORK}/replay.hash replayed)
+  message(FATAL_ERROR "the windowed siege run's hash log differs from kt7sim's replay:\n${windowed}\n--\n${replayed}")
+endif()
 
 # Mirovia besieged in its own capital: a click on Haae beside the units
 # picks the province, which opens the siege window instead of the province
@@ -240,5 +271,57 @@ string(REGEX MATCHALL "(fighting|visible) [^\n]*" lines "${output}")
 list(JOIN lines "#" joined)
 if(NOT joined STREQUAL "fighting battle none siege open#visible provincepanel no" OR NOT output MATCHES "\ncommands\nend\n")
   message(FATAL_ERROR "the besieged capital's run differs:\n${joined}\n${output}")
+endif()
+
+# The sea battle of Haven (NAVAL_ORDERS, Ostra played declining every
+# offer, so the war goes on): the Ostran fleet, a transport and the galley
+# built for it in Kamirtor, meets the Velmaric squadron's one carrack. The
+# goto box brings Haven to the screen's middle, a box over the fight takes
+# the fleet, "combat" opens with its naval lists, the attacker's one ship on
+# the left and the two Ostran on the right; hovering a row's icon gives
+# its ship's name.
+execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 1 --play OST --answer decline --orders ${NAVAL_ORDERS}
+                        --days 285 --save ${WORK}/naval.kt7
+                RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/naval.kt7)
+  message(FATAL_ERROR "kt7sim (the naval save) exited with ${code}\n${errors}")
+endif()
+file(READ ${WORK}/naval.kt7 save)
+if(NOT save MATCHES "naval_combat={\r?\n[ \t]*location=30\r?\n")
+  message(FATAL_ERROR "the naval save holds no sea battle in Haven")
+endif()
+script_box(480 410 560 480 fleet)
+file(WRITE ${WORK}/naval.txt
+"move 900 700
+frames 20
+click menubar/button_goto
+frames 1
+text \"HAVEN\"
+frames 1
+key return
+frames 2
+${fleet}selected
+until-shown combat 5
+fighting
+visible combat/naval
+element combat/naval/left_side
+element combat/naval/right_side
+move 332 566
+frames 40
+tooltip
+move 22 540
+frames 40
+tooltip
+shot ${WORK}/naval.tga
+commands
+")
+play(naval OST ${WORK}/naval.txt output)
+string(REGEX MATCHALL "(selected|fighting|visible|element|tooltip) [^\n]*" lines "${output}")
+list(JOIN lines "#" joined)
+if(NOT joined MATCHES "^selected 1#fighting battle open siege none#visible combat/naval yes#element combat/naval/left_side size [0-9]+ [0-9]+ rows 1#element combat/naval/right_side size [0-9]+ [0-9]+ rows 2#tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Salt Falcon#tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Bold Wake$")
+  message(FATAL_ERROR "the sea battle's ship rows differ:\n${joined}\n${output}")
+endif()
+if(NOT output MATCHES "\ncommands\nend\n")
+  message(FATAL_ERROR "the sea battle's window posted orders:\n${output}")
 endif()
 file(REMOVE_RECURSE ${WORK})

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "country/CountryAccess.h"
 #include "data/Random.h"
+#include "map/Map.h"
 #include "military/Combat.h"
 #include "military/CombatManager.h"
 #include "military/Regiment.h"
@@ -160,4 +162,25 @@ protected:
     CSoundRecorder* m_sound = nullptr;
     const CSubUnitDefinition* m_types[UNIT_CATEGORY_COUNT] = {};
     int32_t m_nextId = 950000;
+};
+
+// The same world with the player and the other country at war, the game
+// paused, and a sea province for fleets.
+class MilitaryViewsAtWar : public MilitaryViewsWorld {
+protected:
+    void SetUp() override {
+        MilitaryViewsWorld::SetUp();
+        if (HasFatalFailure()) return;
+        SetAtWar(m_player->GetTag(), m_other->GetTag(), true);
+        m_screen->Pause(true, "");
+        for (int32_t id = 1; id < GetMap()->GetProvinceCount() && !m_sea; ++id)
+            if (CProvince* p = Province(id); p && !p->IsLand()) m_sea = p;
+        ASSERT_NE(m_sea, nullptr);
+    }
+    void TearDown() override {
+        SetAtWar(m_player->GetTag(), m_other->GetTag(), false);
+        MilitaryViewsWorld::TearDown();
+    }
+
+    CProvince* m_sea = nullptr;
 };
