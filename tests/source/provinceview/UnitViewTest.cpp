@@ -7,6 +7,7 @@
 #include "country/CountryAccess.h"
 #include "gui/EditBox.h"
 #include "gui/PictureButton.h"
+#include "ingame/KT7DialogGui.h"
 #include "map/ProvinceTexts.h"
 
 namespace {

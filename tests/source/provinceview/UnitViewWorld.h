@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/PictureButton.h"
 #include "military/Leader.h"
 #include "provinceview/LeaderAssignment.h"
 #include "provinceview/UnitView.h"
