@@ -43,6 +43,10 @@ public:
                                                          const std::shared_ptr<CCombat>& /*siege*/) {
         return nullptr;
     }
+    // The panel of the one selected unit and the reorganise window, made
+    // once with the screen's views (none: the empty view).
+    virtual std::unique_ptr<CInGameView> CreateSingleUnitPanel(CInGameIdler& /*screen*/) { return nullptr; }
+    virtual std::unique_ptr<CInGameView> CreateReorgPanel(CInGameIdler& /*screen*/) { return nullptr; }
 };
 
 // The installed factory, or null.

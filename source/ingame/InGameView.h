@@ -43,6 +43,8 @@ public:
     // The unit a unit panel or entry shows (null: none).
     virtual void SetUnit(const CUnit* unit) { m_unit = unit; }
     const CUnit* GetUnit() const { return m_unit; }
+    // The two units a reorganise window moves regiments between.
+    virtual void SetUnits(const CUnit* /*left*/, const CUnit* /*right*/) {}
 
 private:
     bool m_open = false;

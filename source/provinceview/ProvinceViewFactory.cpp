@@ -3,6 +3,8 @@
 #include "military/Combat.h"
 #include "provinceview/CombatView.h"
 #include "provinceview/ProvincePanel.h"
+#include "provinceview/ReorgPanel.h"
+#include "provinceview/SingleUnitPanel.h"
 #include "provinceview/SiegeView.h"
 
 namespace {
@@ -19,6 +21,12 @@ public:
     std::unique_ptr<CInGameView> CreateSiegeView(CInGameIdler& screen, const std::shared_ptr<CCombat>& siege) override {
         if (!siege || siege->GetKind() != COMBAT_SIEGE) return nullptr;
         return std::make_unique<CSiegeView>(screen, siege);
+    }
+    std::unique_ptr<CInGameView> CreateSingleUnitPanel(CInGameIdler& screen) override {
+        return std::make_unique<CSingleUnitPanel>(screen);
+    }
+    std::unique_ptr<CInGameView> CreateReorgPanel(CInGameIdler& screen) override {
+        return std::make_unique<CReorgPanel>(screen);
     }
 };
 
