@@ -79,8 +79,8 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
     // Hidden for good: a later Show (its own, or its window's) leaves it
-    // hidden. A row's part that does not apply stays away however often
-    // the row is shown again.
+    // hidden; every widget's Show honours it. A row's part that does not
+    // apply stays away however often the row is shown again.
     void HideAlways() {
         m_hiddenAlways = true;
         Hide();

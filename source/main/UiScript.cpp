@@ -30,6 +30,8 @@
 #include "graphics/GraphicalObject.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
+#include "gui/InstantTextBox.h"
+#include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
@@ -81,9 +83,13 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
             rest = rest.substr(next + 1);
         }
         CGuiObject* child = window ? window->GetChild(rest) : nullptr;
-        // Check boxes are looked up apart.
+        // Check boxes, lists, icons, instant texts and edit boxes are looked
+        // up apart.
         if (!child && window) child = window->GetCheckBox(rest);
         if (!child && window) child = window->GetListbox(rest);
+        if (!child && window) child = window->GetIcon(rest);
+        if (!child && window) child = window->GetInstantTextBox(rest);
+        if (!child && window) child = window->GetEditBox(rest);
         if (child && child->IsVisible()) return child;
     }
     return nullptr;
@@ -345,6 +351,7 @@ void CUiScriptRun::AddVerbs() {
         out << "element " << words[1];
         if (const auto* button = dynamic_cast<const CButton*>(element)) out << " frame " << button->GetValue();
         if (const auto* label = dynamic_cast<const CTextLabel*>(element)) out << " text " << label->GetText();
+        if (const auto* text = dynamic_cast<const CInstantTextBox*>(element)) out << " text " << text->GetText();
         if (const auto* box = dynamic_cast<const CCheckBox*>(element)) out << " checked " << (box->IsChecked() ? "yes" : "no");
         if (const auto* list = dynamic_cast<const CListboxWidget*>(element))
             out << " size " << list->GetSize().width << " " << list->GetSize().height << " rows "

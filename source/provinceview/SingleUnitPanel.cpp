@@ -207,6 +207,8 @@ void CSingleUnitPanel::Show() {
     if (!m_window) return;
     DeleteRows(true);
     m_window->Show();
+    // Made with the screen, before the map's own widgets: brought above them.
+    m_window->BringToTop();
     m_shown = true;
     const CUnit* unit = m_unit.Resolve();
     CListboxWidget* list = GetList();
