@@ -1,5 +1,7 @@
 #include "source/provinceview/UnitPanelsWorld.h"
 
+#include "country/CountryAccess.h"
+
 namespace {
 
 class SingleUnitPanelTest : public UnitPanelsWorld {
@@ -270,4 +272,26 @@ TEST_F(SingleUnitPanelTest, AUnitGoneWhileShownLeavesThePanelInert) {
     Panel().Close();
     EXPECT_TRUE(TakeOrders().empty());
     EXPECT_EQ(m_screen->GetSelectionCount(), 0);
+}
+
+// A battle window takes the panel's place while the unit fights; once the
+// battle is over the panel comes back for it.
+TEST_F(SingleUnitPanelTest, TheBattleWindowTakesThePanelsPlace) {
+    SetAtWar(m_player->GetTag(), m_other->GetTag(), true);
+    CArmy& army = MakeArmy(*m_player, *m_foreign, {UNIT_INFANTRY, UNIT_INFANTRY});
+    CArmy& enemy = MakeArmy(*m_other, *m_foreign, {UNIT_INFANTRY});
+    SelectAlone(army);
+    auto battle = MakeCombat<CLandCombat>(*m_foreign, {&army}, {&enemy});
+    m_screen->ClearSelection();
+    m_screen->SelectUnit(army);
+    m_screen->Update();
+    ASSERT_NE(m_screen->GetCombatView(), nullptr);
+    EXPECT_FALSE(Panel().IsShown());
+    EndCombat(battle);
+    battle.reset();
+    for (int32_t frame = 0; frame < 3; ++frame) m_screen->Update();
+    EXPECT_EQ(m_screen->GetCombatView(), nullptr);
+    EXPECT_TRUE(Panel().IsShown());
+    EXPECT_EQ(Panel().GetShownUnit(), &army);
+    SetAtWar(m_player->GetTag(), m_other->GetTag(), false);
 }
