@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/ObjectId.h"
 #include "data/Random.h"
 #include "commands/StandingCommands.h"
 #include "gui/EditBox.h"
@@ -82,6 +83,8 @@ CGuiObject* FindWidget(CFixedWindow* window, const std::string& name) {
     if (CGuiObject* text = window->GetInstantTextBox(name)) return text;
     return window->GetEditBox(name);
 }
+
+std::string SubUnitRowTag(const CId& id) { return std::to_string(id.GetType()) + "_" + std::to_string(id.GetNumber()); }
 
 void PlayOnce(const char* name) {
     CSound* player = GetSound();

@@ -7,6 +7,7 @@
 #include <string>
 
 class CEditBox;
+class CId;
 class CFixedWindow;
 class CGui;
 class CGuiObject;
@@ -48,6 +49,9 @@ std::string Localise(const std::string& key);
 // The window's widget of that name of any kind (buttons, texts, icons,
 // edit boxes, sub-windows), or null.
 CGuiObject* FindWidget(CFixedWindow* window, const std::string& name);
+// A regiment's or ship's row tag: its id's type and number, "_" between,
+// which the tooltip builder splits to find it again.
+std::string SubUnitRowTag(const CId& id);
 // An interface sound played once, unless it is playing already (an unknown
 // name plays nothing).
 void PlayOnce(const char* name);

@@ -41,8 +41,7 @@ CReorgEntry::CReorgEntry(CInGameIdler& screen, const CSubUnit& subUnit, const CU
     // The band that does not apply stays hidden when the row is shown again.
     const char* other = subUnit.IsMercenary() ? "band_reorg_regiment" : "band_reorg_mercenary_regiment";
     if (CGuiObject* band = militaryview::FindWidget(window, other)) band->HideAlways();
-    const CId& id = subUnit.GetId();
-    SetTag(std::to_string(id.GetType()) + "_" + std::to_string(id.GetNumber()));
+    SetTag(militaryview::SubUnitRowTag(subUnit.GetId()));
 }
 
 CReorgEntry::~CReorgEntry() {

@@ -106,8 +106,7 @@ CSubUnitEntry::CSubUnitEntry(CInGameIdler& screen, const CSubUnit& subUnit)
         name->SetText(subUnit.GetName());
         militaryview::ForbidUnnameableBytes(*name);
     }
-    const CId& id = subUnit.GetId();
-    SetTag(std::to_string(id.GetType()) + "_" + std::to_string(id.GetNumber()));
+    SetTag(militaryview::SubUnitRowTag(subUnit.GetId()));
 }
 
 CSubUnitEntry::~CSubUnitEntry() {
