@@ -883,6 +883,9 @@ void CInGameIdler::DeselectUnit(const CUnit& unit) {
     // its entry goes with it.
     for (CSelectable* object : std::vector<CSelectable*>(m_selection.GetObjects()))
         if (object == static_cast<const CSelectable*>(&unit)) m_selection.Unlink(*object);
+    // The reorganise window, closed by the entry's removal, must not disband
+    // a unit that is going anyway.
+    if (m_reorgPanel) m_reorgPanel->ForgetUnit(unit);
     RemoveUnitEntry(unit);
 }
 

@@ -79,6 +79,11 @@ CReorgPanel::~CReorgPanel() {
     m_window->Destroy();
 }
 
+void CReorgPanel::ForgetUnit(const CUnit& unit) {
+    for (CUnitReference* side : {&m_left, &m_right})
+        if (side->GetId() == unit.GetId()) *side = CUnitReference();
+}
+
 CListboxWidget* CReorgPanel::GetList(bool left) const {
     return m_window ? m_window->GetListbox(left ? "left_list" : "right_list") : nullptr;
 }

@@ -48,6 +48,8 @@ public:
     CReorgPanel& operator=(const CReorgPanel&) = delete;
 
     void SetUnits(const CUnit* left, const CUnit* right) override;
+    // A unit the game takes away is neither shown nor disbanded on closing.
+    void ForgetUnit(const CUnit& unit) override;
     // Both lists filled, left then right, the names set, the window shown
     // above the others.
     void Open() override;

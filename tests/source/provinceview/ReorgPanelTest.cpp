@@ -169,3 +169,25 @@ TEST_F(ReorgPanelTest, RowsAndWindowOfGoneUnitsPostNothing) {
     Transfer(false, 0).Click();
     EXPECT_TRUE(TakeOrders().empty());
 }
+
+// The emptied unit disbanded by an executed order while the window is open:
+// the window closes without disbanding it a second time; the other unit,
+// emptied too, is still disbanded.
+TEST_F(ReorgPanelTest, AnEmptiedUnitDisbandedWhileShownIsNotDisbandedAgain) {
+    CArmy& left = MakeArmy(*m_player, *m_city, {UNIT_INFANTRY});
+    CArmy& right = MakeArmy(*m_player, *m_city, {UNIT_CAVALRY});
+    CArmy& spare = MakeArmy(*m_player, *m_city, {UNIT_INFANTRY});
+    Open(left, right);
+    Execute(std::make_unique<CTransferSubUnitCommand>(left.GetId(), SubUnit(right, 0), false));
+    Execute(std::make_unique<CTransferSubUnitCommand>(spare.GetId(), SubUnit(left, 0), false));
+    Execute(std::make_unique<CTransferSubUnitCommand>(spare.GetId(), SubUnit(left, 0), false));
+    ASSERT_EQ(left.GetSubUnitCount(), 0);
+    ASSERT_EQ(right.GetSubUnitCount(), 0);
+    ASSERT_TRUE(Reorg().IsShown());
+    TakeOrders();
+    const std::string rightId = Id(right), leftId = Id(left);
+    Execute(std::make_unique<CDisbandCommand>(right));
+    EXPECT_FALSE(Reorg().IsShown());
+    EXPECT_EQ(TakeOrders(), (std::vector<std::string>{"disband_unit " + rightId, "disband_unit " + leftId}))
+        << "the test's own order, then the close's for the other emptied unit only";
+}
