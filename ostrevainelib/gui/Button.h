@@ -66,7 +66,9 @@ public:
 
     void HandleInput(CInputEvent& event, CMouse& mouse) override;
     void Update(CMouse& mouse) override;
-    void Show() override { SetVisibleFlag(true); }
+    void Show() override {
+        if (!IsHiddenAlways()) SetVisibleFlag(true);
+    }
     void Hide() override { SetVisibleFlag(false); }
     int32_t GetLayer() const override { return -1; }
 

@@ -73,6 +73,7 @@ void C3dButton::SetPosition3d(float x, float y, float z) {
 }
 
 void C3dButton::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_object) m_object->Show();
 }

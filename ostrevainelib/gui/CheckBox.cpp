@@ -219,6 +219,7 @@ void CCheckBox::Destroy() {
 }
 
 void CCheckBox::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_sprite) m_sprite->Show();
 }

@@ -108,6 +108,7 @@ void CDragButton::UpdateLook(CMouse& mouse) {
 }
 
 void CDragButton::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_sprite) m_sprite->Show();
     if (CTextLabel* label = m_tooltip.GetLabel()) label->ShowText();

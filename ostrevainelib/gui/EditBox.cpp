@@ -179,6 +179,7 @@ void CEditBox::Destroy() {
 }
 
 void CEditBox::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_textSprite) m_textSprite->Show();
     // A shown text sprite has its size, by which it is placed.

@@ -241,10 +241,15 @@ void CFixedWindow::Destroy() {
 }
 
 void CFixedWindow::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_background) m_background->Show();
-    ForEachChild([](CGuiObject& child) { child.Show(); });
-    for (const auto& entry : m_subWindows) entry.second->Show();
+    // What was hidden for good stays hidden.
+    ForEachChild([](CGuiObject& child) {
+        if (!child.IsHiddenAlways()) child.Show();
+    });
+    for (const auto& entry : m_subWindows)
+        if (!entry.second->IsHiddenAlways()) entry.second->Show();
     if (m_upSound != -1 && IsSoundEnabled())
         if (CSound* sound = GetSound()) sound->PlaySound(m_upSound);
 }

@@ -262,6 +262,7 @@ void CGuiButton::SetLayer(int32_t layer) {
 }
 
 void CGuiButton::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_sprite) m_sprite->Show();
     if (m_tooltip.GetLabel()) m_tooltip.GetLabel()->ShowText();

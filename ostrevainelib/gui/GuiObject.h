@@ -78,6 +78,14 @@ public:
     virtual void Destroy() { m_removed = true; }
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    // Hidden for good: a later Show (its own, or its window's) leaves it
+    // hidden; every widget's Show honours it. A row's part that does not
+    // apply stays away however often the row is shown again.
+    void HideAlways() {
+        m_hiddenAlways = true;
+        Hide();
+    }
+    bool IsHiddenAlways() const { return m_hiddenAlways; }
     virtual SGuiPoint GetPosition() const { return m_position; }
     // The type's name (an object's own name when one was set).
     virtual const std::string& GetName() const;
@@ -157,6 +165,7 @@ private:
     bool m_focusLocked = false;
     bool m_soundEnabled = true;
     bool m_visible = false;
+    bool m_hiddenAlways = false;
     bool m_inputBlocking = false;
     std::string m_name;
     SGuiPoint m_position;

@@ -47,6 +47,7 @@ CInstantTextBox::~CInstantTextBox() {
 }
 
 void CInstantTextBox::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_textObject) m_textObject->Show();
 }

@@ -120,6 +120,7 @@ void COverlappingElementsBox::Update(CMouse&) {
 }
 
 void COverlappingElementsBox::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     for (CRow* row : m_elements.GetOptions()) row->Show();
     if (m_background) m_background->Show();

@@ -167,6 +167,7 @@ void CPictureButton::Destroy() {
 }
 
 void CPictureButton::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_sprite) m_sprite->Show();
 }
@@ -304,7 +305,7 @@ void CIcon::Destroy() {
 }
 
 void CIcon::Show() {
-    if (m_hiddenForGood) return;
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_sprite) m_sprite->Show();
 }
@@ -312,11 +313,6 @@ void CIcon::Show() {
 void CIcon::Hide() {
     SetVisibleFlag(false);
     if (m_sprite) m_sprite->Hide();
-}
-
-void CIcon::HideForGood() {
-    Hide();
-    m_hiddenForGood = true;
 }
 
 void CIcon::SetLayer(int32_t layer) {

@@ -97,7 +97,7 @@ public:
     // The colour rule, then the button's update.
     void Update(CMouse& mouse) override;
     void Destroy() override;
-    // Ignored once hidden for good.
+    // Ignored once hidden for good (HideAlways).
     void Show() override;
     void Hide() override;
     SGuiPoint GetPosition() const override { return m_position; }
@@ -126,8 +126,6 @@ public:
     void SendIconToBack();
     // Stores the scale and places the sprite again.
     void SetScale(float scale);
-    void HideForGood();
-    bool IsHiddenForGood() const { return m_hiddenForGood; }
     bool Is2d() const { return m_is2d; }
 
 private:
@@ -150,5 +148,4 @@ private:
     bool m_colourSet = false;
     CColor m_colour;
     bool m_hoverLook = false;
-    bool m_hiddenForGood = false;
 };

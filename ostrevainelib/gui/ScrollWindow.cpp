@@ -174,6 +174,7 @@ void CScrollWindow::SetDepth(float depth) {
 }
 
 void CScrollWindow::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     ForEachPiece([](CDragButton& piece) { piece.Show(); });
     for (SChild& child : m_children) {

@@ -387,6 +387,7 @@ void CScrollbar::Update(CMouse& mouse) {
 }
 
 void CScrollbar::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     ForEachChild([](CButton& child) { child.Show(); });
     PlaceSlider();

@@ -148,6 +148,7 @@ void CScrollingListbox::SetPosition(int16_t x, int16_t y) {
 }
 
 void CScrollingListbox::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     m_frame.ShowBackground(true);
     for (CRow* row : m_hiddenRows) row->Hide();

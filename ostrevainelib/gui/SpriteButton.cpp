@@ -113,6 +113,7 @@ void CSpriteButton::Destroy() {
 }
 
 void CSpriteButton::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_sprite) m_sprite->Show();
 }

@@ -64,6 +64,7 @@ void CTextLabel::Destroy() {
 }
 
 void CTextLabel::Show() {
+    if (IsHiddenAlways()) return;
     SetVisibleFlag(true);
     if (m_textSprite) m_textSprite->Show();
 }

@@ -376,8 +376,8 @@ void CInGameIdler::CreateViews() {
     // the rest wait closed.
     m_siegeView.reset();
     m_combatView.reset();
-    m_singleUnitPanel = MakeView(EInGameView::SINGLE_UNIT);
-    m_reorgPanel = MakeView(EInGameView::REORGANISE);
+    m_singleUnitPanel = MakeUnitWindow(EInGameView::SINGLE_UNIT);
+    m_reorgPanel = MakeUnitWindow(EInGameView::REORGANISE);
     m_console = std::make_unique<CConsole>(GetGraphics(), &GetGui());
     m_console->Close();
     // The program's panel, unless its graphics factory holds a view of its own.
@@ -534,6 +534,13 @@ void CInGameIdler::UpdateOpenPanels() {
     UpdateUnitEntries();
     // The reorganisation panel closes once its two units part.
     if (m_reorgPanel && m_reorgPanel->IsOpen() && !m_reorgPanel->Update()) CloseReorgPanel();
+    // The single-unit panel gives way to a battle window and comes back
+    // after it.
+    if (m_singleUnitPanel && m_combatView && m_singleUnitPanel->IsOpen()) m_singleUnitPanel->Close();
+    if (m_singleUnitPanel && !m_combatView && GetUnitEntryUnits().size() == 1 && !m_singleUnitPanel->IsOpen()) {
+        m_singleUnitPanel->SetUnit(GetUnitEntryUnits().front());
+        m_singleUnitPanel->Open();
+    }
     if (m_unitEntries.size() == 1 && !m_combatView && m_singleUnitPanel) m_singleUnitPanel->Update();
     if (m_combatView && m_combatView->IsOpen()) {
         m_combatView->Update();
@@ -608,8 +615,11 @@ void CInGameIdler::CloseSiegeView() {
 
 void CInGameIdler::ShowReorgPanel() {
     if (!m_reorgPanel || m_selection.GetCount() != 2) return;
+    const auto* left = dynamic_cast<const CUnit*>(m_selection.GetObjects()[0]);
+    const auto* right = dynamic_cast<const CUnit*>(m_selection.GetObjects()[1]);
+    m_reorgPanel->SetUnits(left, right);
     m_reorgPanel->Open();
-    m_reorgPanel->Update();
+    if (!m_reorgPanel->Update()) CloseReorgPanel();
 }
 
 void CInGameIdler::CloseReorgPanel() {
@@ -914,6 +924,9 @@ void CInGameIdler::DeselectUnit(const CUnit& unit) {
         if (object == static_cast<const CSelectable*>(&unit)) m_selection.Unlink(*object);
     for (SUnitEntry& entry : m_unitEntries)
         if (entry.unit == &unit) entry.view->SetUnit(nullptr);
+    // The reorganise window, closed by the entry's removal, must not disband
+    // a unit that is going anyway.
+    if (m_reorgPanel) m_reorgPanel->ForgetUnit(unit);
     RemoveUnitEntry(unit);
 }
 

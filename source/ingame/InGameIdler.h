@@ -682,6 +682,8 @@ private:
     // The battle or siege window of the combat: the graphics factory's,
     // else the program's view, else the empty one.
     std::unique_ptr<CInGameView> MakeFightView(EInGameView kind, const std::shared_ptr<CCombat>& combat);
+    // The single-unit panel or the reorganise window, found the same way.
+    std::unique_ptr<CInGameView> MakeUnitWindow(EInGameView kind);
     void DropSiegeView();
     bool m_walkingUnitEntries = false;
     // The selection's changes asked for the end of the frame: units by id,

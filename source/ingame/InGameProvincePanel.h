@@ -47,6 +47,10 @@ public:
     // The panel of a unit that joined the selection (none: the screen keeps
     // its empty view).
     virtual std::unique_ptr<CInGameView> CreateUnitView(CInGameIdler& /*screen*/, CUnit& /*unit*/) { return nullptr; }
+    // The panel of the one selected unit and the reorganise window, made
+    // once with the screen's views (none: the empty view).
+    virtual std::unique_ptr<CInGameView> CreateSingleUnitPanel(CInGameIdler& /*screen*/) { return nullptr; }
+    virtual std::unique_ptr<CInGameView> CreateReorgPanel(CInGameIdler& /*screen*/) { return nullptr; }
 };
 
 // The installed factory, or null.

@@ -308,6 +308,15 @@ std::unique_ptr<CInGameView> CInGameIdler::MakeFightView(EInGameView kind, const
     return view ? std::move(view) : std::make_unique<CInGameView>();
 }
 
+std::unique_ptr<CInGameView> CInGameIdler::MakeUnitWindow(EInGameView kind) {
+    CGameGraphicsFactory* factory = GetGameGraphicsFactory();
+    std::unique_ptr<CInGameView> view = factory ? factory->CreateInGameView(kind) : nullptr;
+    if (!view)
+        if (CInGameViewFactory* views = GetInGameViewFactory())
+            view = kind == EInGameView::SINGLE_UNIT ? views->CreateSingleUnitPanel(*this) : views->CreateReorgPanel(*this);
+    return view ? std::move(view) : std::make_unique<CInGameView>();
+}
+
 void CInGameIdler::OpenSiegeViewFor(const std::shared_ptr<CCombat>& siege, int32_t provinceId) {
     m_siegeView = MakeFightView(EInGameView::SIEGE, siege);
     m_siegeShown = siege;

@@ -49,6 +49,11 @@ public:
     const CUnit* GetUnit() const { return m_unit; }
     // The siege a siege window shows (null: none, or it ended).
     virtual const CSiegeCombat* GetShownSiege() const { return nullptr; }
+    // The two units a reorganise window moves regiments between.
+    virtual void SetUnits(const CUnit* /*left*/, const CUnit* /*right*/) {}
+    // The game takes the unit away (it is about to be deleted): a view that
+    // holds it lets go of it before the screen closes the view.
+    virtual void ForgetUnit(const CUnit& /*unit*/) {}
 
 private:
     bool m_open = false;

@@ -32,6 +32,7 @@
 #include "graphics/GraphicalObject.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
+#include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
@@ -84,11 +85,13 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
             rest = rest.substr(next + 1);
         }
         CGuiObject* child = window ? window->GetChild(rest) : nullptr;
-        // Check boxes, lists, instant texts and icons are looked up apart.
+        // Check boxes, lists, icons, instant texts and edit boxes are looked
+        // up apart.
         if (!child && window) child = window->GetCheckBox(rest);
         if (!child && window) child = window->GetListbox(rest);
-        if (!child && window) child = window->GetInstantTextBox(rest);
         if (!child && window) child = window->GetIcon(rest);
+        if (!child && window) child = window->GetInstantTextBox(rest);
+        if (!child && window) child = window->GetEditBox(rest);
         if (child && child->IsVisible()) return child;
     }
     return nullptr;

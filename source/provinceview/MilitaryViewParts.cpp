@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "data/ObjectId.h"
 #include "data/Random.h"
+#include "commands/StandingCommands.h"
+#include "gui/EditBox.h"
 #include "gui/PictureButton.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
@@ -72,5 +75,28 @@ void GetWindowPlace(const CGui& gui, const CFixedWindow* window, int32_t& x, int
 }
 
 std::string Localise(const std::string& key) { return LocaliseKeyAt("militaryviews", 0, key); }
+
+CGuiObject* FindWidget(CFixedWindow* window, const std::string& name) {
+    if (!window) return nullptr;
+    if (CGuiObject* child = window->GetChild(name)) return child;
+    if (CGuiObject* icon = window->GetIcon(name)) return icon;
+    if (CGuiObject* text = window->GetInstantTextBox(name)) return text;
+    return window->GetEditBox(name);
+}
+
+std::string SubUnitRowTag(const CId& id) { return std::to_string(id.GetType()) + "_" + std::to_string(id.GetNumber()); }
+
+void PlayOnce(const char* name) {
+    CSound* player = GetSound();
+    const int32_t sound = name ? FindSound(name, true) : -1;
+    if (player && sound >= 0 && !player->IsPlaying(sound)) player->PlayWithLoop(sound, false);
+}
+
+void ForbidUnnameableBytes(CEditBox& box) {
+    for (int32_t byte = 1; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        if (!IsTypableProvinceName(one)) box.AddForbiddenCharacter(one.front());
+    }
+}
 
 }  // namespace militaryview

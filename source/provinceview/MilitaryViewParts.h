@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <string>
 
+class CEditBox;
+class CId;
 class CFixedWindow;
 class CGui;
+class CGuiObject;
 class CRandomGenerator;
 
 namespace battlesounds {
@@ -43,5 +46,16 @@ void GetWindowPlace(const CGui& gui, const CFixedWindow* window, int32_t& x, int
                     int32_t& height);
 // A key's localised text in the user's language.
 std::string Localise(const std::string& key);
+// The window's widget of that name of any kind (buttons, texts, icons,
+// edit boxes, sub-windows), or null.
+CGuiObject* FindWidget(CFixedWindow* window, const std::string& name);
+// A regiment's or ship's row tag: its id's type and number, "_" between,
+// which the tooltip builder splits to find it again.
+std::string SubUnitRowTag(const CId& id);
+// An interface sound played once, unless it is playing already (an unknown
+// name plays nothing).
+void PlayOnce(const char* name);
+// The name box refuses every byte a unit's or regiment's rename would.
+void ForbidUnnameableBytes(CEditBox& box);
 
 }  // namespace militaryview

@@ -3,6 +3,8 @@
 #include "military/Combat.h"
 #include "provinceview/CombatView.h"
 #include "provinceview/ProvincePanel.h"
+#include "provinceview/ReorgPanel.h"
+#include "provinceview/SingleUnitPanel.h"
 #include "provinceview/SiegeView.h"
 #include "provinceview/UnitView.h"
 
@@ -23,6 +25,12 @@ public:
     }
     std::unique_ptr<CInGameView> CreateUnitView(CInGameIdler& screen, CUnit& unit) override {
         return std::make_unique<CUnitView>(unit, screen);
+    }
+    std::unique_ptr<CInGameView> CreateSingleUnitPanel(CInGameIdler& screen) override {
+        return std::make_unique<CSingleUnitPanel>(screen);
+    }
+    std::unique_ptr<CInGameView> CreateReorgPanel(CInGameIdler& screen) override {
+        return std::make_unique<CReorgPanel>(screen);
     }
 };
 

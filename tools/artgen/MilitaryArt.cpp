@@ -7,8 +7,10 @@
 // eight 48 x 32 frames its walls crumbling; a 64 x 32 strip per terrain of
 // the sample world in that terrain's colour; the unit panel's kind of unit,
 // four 24 x 24 frames (the first an army, the last a fleet); a leader's
-// skill, seven 16 x 16 frames, a pip more each; and the unit panel's small
-// buttons (leader, disband, new unit, the armies aboard), four looks each.
+// skill, seven 16 x 16 frames, a pip more each; the unit panel's small
+// buttons (leader, disband, new unit, the armies aboard), four looks each;
+// and the bands that mark a unit panel's rows, two 6 x 24 frames (a regular
+// regiment steel blue, a mercenary gold).
 #include <array>
 
 #include "artgen/ArtFiles.h"
@@ -94,6 +96,13 @@ SArtFile TerrainStrip(const char* name, uint32_t colour) {
             })};
 }
 
+uint32_t BandPixel(int32_t x, int32_t y) {
+    const int32_t frame = x / 6, local = x % 6;
+    if (local == 0 || local == 5 || y == 0 || y == 23) return kMilitaryEdge;
+    const uint32_t colour = frame == 0 ? 0xFF5A7896u : 0xFFC8A030u;
+    return (y / 4) % 2 == 0 ? colour : (colour | 0x00181818u);
+}
+
 }  // namespace
 
 std::vector<SArtFile> MakeMilitaryArtFiles() {
@@ -122,5 +131,6 @@ std::vector<SArtFile> MakeMilitaryArtFiles() {
         TerrainStrip("lakewater", 0xFF3A6A9Au),
         TerrainStrip("openwater", 0xFF2E5C8Au),
         TerrainStrip("wasteland", 0xFF806A50u),
+        {"gfx/interface/unit_bands.tga", MakeArtTga(12, 24, 32, true, BandPixel)},
     };
 }

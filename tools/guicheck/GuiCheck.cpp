@@ -196,6 +196,13 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"outliner_buildnavy_entry", "windowType", IsWindowGuiType},
     {"outliner_buildcolony_entry", "windowType", IsWindowGuiType},
     {"outliner_standard_entry", "windowType", IsWindowGuiType},
+    // The single unit's panel and its rows, the reorganise window and its
+    // two kinds of row.
+    {"single_unitpanel", "windowType", IsWindowGuiType},
+    {"subunit_entry", "windowType", IsWindowGuiType},
+    {"reorg_window", "windowType", IsWindowGuiType},
+    {"reorg_entry", "windowType", IsWindowGuiType},
+    {"reorg_entry_right", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -209,6 +216,10 @@ struct SHardWiredElements {
 const std::vector<const char*> kUnitRowElements = {
     "build_unit_banner", "unit_name",       "icon_type",       "morale_offensive", "morale_defensive", "fire_offensive",
     "fire_defensive",    "shock_offensive", "shock_defensive", "unit_cost",        "unit_buildtime"};
+// A regiment or ship of either side of the reorganise window.
+const std::vector<const char*> kReorgRowElements = {"subunit_name",     "unit_type",           "subunit_type",
+                                                    "subunit_strength", "band_reorg_regiment", "band_reorg_mercenary_regiment",
+                                                    "transferbutton"};
 
 const std::vector<const char*> kBattleElements = {
     "Line1", "AgreeButton", "DeclineButton", "CenterOK", "winORLose", "OurLeader", "EnemyLeader",
@@ -317,6 +328,14 @@ const SHardWiredElements kHardWiredElements[] = {
     {"outliner_buildnavy_entry", {"entry_text", "info_text", "outliner_standard", "unit_type"}},
     {"outliner_buildcolony_entry", {"entry_text", "info_text", "outliner_standard"}},
     {"outliner_standard_entry", {"entry_text", "info_text", "outliner_standard"}},
+    {"single_unitpanel",
+     {"subunitlist", "load_capacity", "attacknatives_button", "burncolony_button", "seizecolony_button",
+      "scorch_button", "detach_siege_button", "detach_merc_button", "detach_blockade_button", "consolidate_button",
+      "enable_patrol_button", "disable_patrol_button", "next_unit_button", "prev_unit_button"}},
+    {"subunit_entry", {"subunit_name", "subunit_amount", "subunit_type", "icon_type", "band_mercenary_regiment"}},
+    {"reorg_window", {"left_list", "right_list", "unitname_1", "unitname_2", "closebutton"}},
+    {"reorg_entry", kReorgRowElements},
+    {"reorg_entry_right", kReorgRowElements},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -267,6 +267,14 @@ int main(int argc, char** argv) {
                     Wave8(Shot(0.18, 1400u + k, 0.5 + 0.05 * k, 30.0 + 3.0 * k, 0.0)));
     }
 
+    // A single unit's orders: natives attacked (a clash of blades), a
+    // colony burnt (a crackling murmur), a colony seized (a rising third),
+    // and a regiment or ship handed to another unit (a short double tone).
+    ok &= Write(data / "sound" / "attacknatives.wav", Wave8(Clash(0.3, 1501u, 1800.0, 2700.0)));
+    ok &= Write(data / "sound" / "burncolony.wav", Wave8(Murmur(0.6, 1502u)));
+    ok &= Write(data / "sound" / "seizecolony.wav", Wave8(Tones({392.0, 493.88}, 0.16, 10.0, 0.7)));
+    ok &= Write(data / "sound" / "transferregimentship.wav", Wave8(Tones({587.33, 698.46}, 0.07, 20.0, 0.6)));
+
     // The theme: slow, above D3; the march: brisker, above G3.
     const std::vector<int> theme = {0, 3, 5, 7, 5, 3, 2, 0, -1, 7, 10, 12, 10, 7, 5, 7, 3, 2, 0, -1};
     const std::vector<int> march = {0, 0, 7, 7, 5, 4, 2, 0, -1, 2, 4, 5, 7, 5, 4, 2, 0, -1, 0, -1};

@@ -388,3 +388,28 @@ TEST_F(FixedWindowTest, WithoutGraphicsTheWindowStillHoldsItsChildren) {
     EXPECT_EQ(window->GetPosition(), (SGuiPoint{3, 4}));
     EXPECT_EQ(gui.CreateWindow("nothing", nullptr), nullptr);
 }
+
+// A child hidden for good stays hidden when its window is shown again, and
+// so does one shown on its own; the others come back with the window.
+TEST_F(FixedWindowTest, AChildHiddenForGoodStaysHiddenWhenTheWindowIsShown) {
+    CFixedWindow* window = world.gui.CreateWindow("win", nullptr);
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    CGuiObject* gone[] = {window->GetIcon("pic"), window->GetTextLabel("Title"), window->GetInstantTextBox("fast"),
+                          window->GetButton("Ok")};
+    for (CGuiObject* child : gone) {
+        ASSERT_NE(child, nullptr);
+        child->HideAlways();
+        EXPECT_TRUE(child->IsHiddenAlways());
+    }
+    window->Hide();
+    window->Show();
+    for (CGuiObject* child : gone) {
+        EXPECT_FALSE(child->IsVisible()) << child->GetName();
+        child->Show();
+        EXPECT_FALSE(child->IsVisible()) << child->GetName() << " shown on its own";
+    }
+    EXPECT_TRUE(window->GetCheckBox("box")->IsVisible());
+    EXPECT_TRUE(window->GetSubWindow("Sub")->IsVisible());
+    EXPECT_FALSE(window->GetCheckBox("box")->IsHiddenAlways());
+}

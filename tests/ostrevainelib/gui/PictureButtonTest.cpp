@@ -201,7 +201,7 @@ TEST_F(PictureButtonTest, TheIconKeepsItsSpriteForAnUnknownTypeAndStaysHiddenFor
 
     icon->Show();
     EXPECT_TRUE(icon->GetSprite()->IsVisible());
-    icon->HideForGood();
+    icon->HideAlways();
     icon->Show();
     EXPECT_FALSE(icon->IsVisible());
     EXPECT_FALSE(icon->GetSprite()->IsVisible());

@@ -6,5 +6,5 @@
 // The battle and siege windows' and unit panels' pictures: two runs agree and the committed
 // files are what artgen makes now.
 TEST(MilitaryArtTest, RunsAgreeAndMatchTheCommittedFiles) {
-    ExpectArtFilesCommitted(MakeMilitaryArtFiles(), MakeMilitaryArtFiles(), 22u);
+    ExpectArtFilesCommitted(MakeMilitaryArtFiles(), MakeMilitaryArtFiles(), 23u);
 }
