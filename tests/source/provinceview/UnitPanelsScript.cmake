@@ -115,15 +115,15 @@ visible single_unitpanel/attacknatives_button yes
 visible single_unitpanel/scorch_button no
 visible single_unitpanel/load_capacity no
 visible subunit_entry#1/band_mercenary_regiment yes
-field subunit_entry#1/subunit_name Joraewen's 1st Foot
+field subunit_entry#1/subunit_name Eluvash's 1st Foot
 element subunit_entry#1/subunit_amount text 1,000
 commands
 attack_natives 900001
 consolidate 900001
 end
-field subunit_entry#1/subunit_name Joraewen's 1st Footbur
+field subunit_entry#1/subunit_name Eluvash's 1st Footbur
 commands
-rename_sub_unit 900002 \"Joraewen's 1st Footbur\"
+rename_sub_unit 900002 \"Eluvash's 1st Footbur\"
 end
 selected 1
 visible single_unitpanel/enable_patrol_button no
@@ -187,7 +187,7 @@ element reorg_window/unitname_1 text 2nd Army
 element reorg_window/unitname_2 text 3rd Army
 element reorg_window/left_list size 270 296 rows 2
 element reorg_window/right_list size 270 296 rows 0
-element reorg_entry#1/subunit_name text Joraewen's 1st Foot
+element reorg_entry#1/subunit_name text Eluvash's 1st Foot
 visible reorg_entry#1/band_reorg_mercenary_regiment yes
 visible reorg_entry#1/band_reorg_regiment no
 element reorg_window/left_list size 270 296 rows 1

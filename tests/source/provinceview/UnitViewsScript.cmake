@@ -10,12 +10,15 @@
 # - The leader button opens "leader_selection_panel"; the first row's button
 #   posts one assign_leader of its leader and hides the window.
 # - The new-unit button posts one create_unit; once the day has run, the new
-#   army joins the selection.
+#   army joins the selection and the reorganise window opens; closed a day
+#   later with the new army still empty, it disbands it (kt7sim posts a
+#   day's orders together, so the disband must not share the new army's
+#   day).
 # - The panel's remove button takes the army out of the selection and posts
 #   its one rename_unit.
 # kt7sim, playing the posted orders from the same save and seed on the days
 # they were posted, writes the windowed run's hash log, gives the army the
-# name and the leader and makes the new army.
+# name and the leader, and makes and disbands the new army.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/UnitsFixtureSave.cmake)
@@ -65,6 +68,14 @@ frames 60
 click topbar/button_pause
 frames 2
 selected
+visible reorg_window
+click topbar/button_pause
+frames 400
+click topbar/button_pause
+frames 2
+click reorg_window/closebutton
+frames 2
+visible reorg_window
 click unitpanel#1/remove_unit_from_selection_button
 frames 3
 selected
@@ -94,7 +105,8 @@ set(expected "paused yes#selected 1#visible unitpanel yes#window unitpanel 310 4
              "element unitpanel/unitstrength text 2,000#element unitpanel/unitlocation text Quenae"
              "element unitpanel/unitleader text No leader#element unitpanel/unitattrition text 0%"
              "field unitpanel/unitname 2nd Army#field unitpanel/unitname 2nd Armyab"
-             "visible leader_selection_panel yes#visible leader_selection_panel no#selected 2#selected 1")
+             "visible leader_selection_panel yes#visible leader_selection_panel no#selected 2"
+             "visible reorg_window yes#visible reorg_window no#selected 0")
 list(JOIN expected "#" expected)
 if(NOT joined MATCHES "^${expected}$")
   message(FATAL_ERROR "the script's lines differ from what the panels should show:\n${joined}\n${output}")
@@ -126,8 +138,10 @@ list(GET blocks 0 first)
 list(GET blocks 1 second)
 string(REGEX MATCHALL "\n[a-z_]+={" first_kinds "${first}")
 string(REGEX MATCHALL "\n[a-z_]+={" second_kinds "${second}")
-if(NOT "${first_kinds}" STREQUAL "\nassign_leader={;\ncreate_unit={" OR NOT "${second_kinds}" STREQUAL "\nrename_unit={")
-  message(FATAL_ERROR "the orders posted are not one assign_leader and one create_unit, then one rename_unit:\n${first}${second}")
+if(NOT "${first_kinds}" STREQUAL "\nassign_leader={;\ncreate_unit={"
+   OR NOT "${second_kinds}" STREQUAL "\ndisband_unit={;\nrename_unit={")
+  message(FATAL_ERROR "the orders posted are not one assign_leader and one create_unit, then one disband_unit and "
+                      "one rename_unit:\n${first}${second}")
 endif()
 # The first row is the first land leader of the country's list who leads
 # no other army: the conquistador (180).
@@ -136,6 +150,11 @@ if(NOT first MATCHES "leader={\n[ \t]*id=180\n[ \t]*type=38\n[ \t]*}\n[ \t]*unit
   message(FATAL_ERROR "the leader or the new army's order is not for the army in Quenae:\n${first}")
 endif()
 set(new_army "${CMAKE_MATCH_1}")
+# The reorganise window the new army opened, closed with the army still
+# empty, disbands it.
+if(NOT second MATCHES "disband_unit={\n([^\n]*\n)*[ \t]*id=${new_army}\n")
+  message(FATAL_ERROR "closing the reorganise window did not disband the empty army ${new_army}:\n${second}")
+endif()
 if(NOT second MATCHES "id=900001\n([^\n]*\n)*[ \t]*name=\"2nd Armyab\"\n")
   message(FATAL_ERROR "the rename is not the typed name of the army in Quenae:\n${second}")
 endif()
@@ -176,6 +195,6 @@ string(REPLACE "\r" "" replay "${replay}")
 if(NOT replay MATCHES "\n    army={\n        id={\n            id=900001\n            type=4713\n        }\n        name=\"2nd Armyab\"\n([^\n]*\n)*        leader={\n            id=180\n")
   message(FATAL_ERROR "kt7sim's replay did not rename the army in Quenae and give it its leader")
 endif()
-if(NOT replay MATCHES "\n    army={\n        id={\n            id=${new_army}\n")
-  message(FATAL_ERROR "kt7sim's replay made no army ${new_army}")
+if(replay MATCHES "\n    army={\n        id={\n            id=${new_army}\n")
+  message(FATAL_ERROR "kt7sim's replay kept the army ${new_army}, which the close disbanded")
 endif()
