@@ -162,6 +162,10 @@ void CUnitView::BindButtons(bool bind) {
 
 CUnit* CUnitView::GetShownUnit() const { return m_unit.Resolve(); }
 
+const CGuiObject* CUnitView::FindWidget(const std::string& typeName) const {
+    return militaryview::FindWidget(m_window, typeName);
+}
+
 void CUnitView::SetUnit(const CUnit* unit) {
     CInGameView::SetUnit(unit);
     m_unit = unit ? CUnitReference(*unit) : CUnitReference();

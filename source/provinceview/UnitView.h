@@ -59,6 +59,9 @@ public:
     // The screen's hold on the unit: null when the unit goes, which leaves
     // the panel inert.
     void SetUnit(const CUnit* unit) override;
+    // The panel's widget of that name, so the screen's tooltips find the
+    // unit a hovered widget belongs to.
+    const CGuiObject* FindWidget(const std::string& typeName) const override;
 
     void OnUnitType();
     void OnLeader();

@@ -62,6 +62,22 @@ TEST_F(UnitViewTest, AFleetCountsTheArmiesAboardOfEveryOwner) {
     EXPECT_FALSE(emptied.GetWindow()->GetSubWindow("embarked_unit")->IsVisible());
 }
 
+// The screen's tooltips find the unit a hovered widget of its panel shows:
+// the strength explains the army's men, a widget of no panel nothing.
+TEST_F(UnitViewTest, ThePanelsWidgetsExplainTheirUnit) {
+    CArmy& army = MakeArmy(*m_player, *m_city, {UNIT_INFANTRY, UNIT_CAVALRY});
+    CUnitView& view = SelectAlone(army);
+    const CGuiObject* strength = militaryview::FindWidget(view.GetWindow(), "unitstrength");
+    ASSERT_NE(strength, nullptr);
+    STooltipData record;
+    m_screen->BuildTooltip(record, *strength);
+    EXPECT_EQ(record.header, army.GetStrengthText());
+    EXPECT_FALSE(record.header.empty());
+    CButton stray("unitstrength");
+    m_screen->BuildTooltip(record, stray);
+    EXPECT_TRUE(record.header.empty());
+}
+
 // Morale is a frame per percent of the owner's maximum from 1: full morale
 // and morale above the maximum are both frame 101; a fleet measures by the
 // naval maximum.
