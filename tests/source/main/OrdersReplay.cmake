@@ -18,17 +18,7 @@ foreach(run headless sim replay headless_replay)
   file(COPY ${WORK}/world/ DESTINATION ${WORK}/${run})
 endforeach()
 
-file(STRINGS ${DATA}/common/defines.txt start_line REGEX "^[ \t]*start_date[ \t]*=")
-string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" start "${start_line}")
-set(start_date "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
-set(year ${CMAKE_MATCH_1})
-math(EXPR month "${CMAKE_MATCH_2} + 1")
-if(month GREATER 12)
-  set(month 1)
-  math(EXPR year "${year} + 1")
-endif()
-# kt7sim's --months 1 ends there too.
-set(end_date "${year}.${month}.1")
+include(${CMAKE_CURRENT_LIST_DIR}/NextMonth.cmake)
 
 function(run what)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
