@@ -4,7 +4,7 @@
 # - The two mercenary regiments alone in Quenae are selected: "unitpanel"
 #   shows their strength, place, no leader and no attrition, and a crop of
 #   the panel is checked against its golden (8 x 8 block means within 6;
-#   BLESS=1 writes it).
+#   BLESS=1 writes it); resting on the strength shows its tooltip.
 # - Typing a, a double quote, a section sign and b into the name box adds
 #   only a and b.
 # - The leader button opens "leader_selection_panel"; the first row's button
@@ -41,6 +41,9 @@ element unitpanel/unitattrition
 field unitpanel/unitname
 shot ${WORK}/panel.tga
 frames 1
+move 360 453
+frames 3
+tooltip
 move 421 438
 frames 1
 down left
@@ -110,6 +113,12 @@ set(expected "paused yes#selected 1#visible unitpanel yes#window unitpanel 310 4
 list(JOIN expected "#" expected)
 if(NOT joined MATCHES "^${expected}$")
   message(FATAL_ERROR "the script's lines differ from what the panels should show:\n${joined}\n${output}")
+endif()
+
+# Resting on the strength's text ("2,000", drawn from 345, 448) explains
+# the men and regiments by kind.
+if(NOT output MATCHES "\ntooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+  \\(Men 0 / 2,000 / 0\\)\n \\(Regiments 0 / 2 / 0\\)\n")
+  message(FATAL_ERROR "the strength's tooltip is not the army's men and regiments:\n${output}")
 endif()
 
 # The orders, in the two blocks the script listed: the leader and the new
