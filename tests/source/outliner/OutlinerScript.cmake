@@ -12,7 +12,9 @@
 # - the rows post nothing;
 # - a second run on the same copy finds the panel open again with the
 #   armies listed, without a click; the pointer resting on the host's row
-#   shows its tooltip (where it stands, who commands).
+#   shows its tooltip (where it stands, who commands);
+# - a third, playing to the next month with the rows kept up every frame,
+#   writes the hash log kt7game --headless writes for the same seed.
 # The host's row, 128 x 24 from (816, 56), is compared with its golden as
 # the means of its 8 x 8 blocks (within 6); BLESS=1 writes it afresh.
 cmake_policy(SET CMP0007 NEW)
@@ -20,11 +22,15 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../main/BlockMeans.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../main/NextMonth.cmake)
+# A copy for the headless run that the last windowed one is compared with,
+# before any run leaves its settings and logs behind.
+file(COPY ${WORK}/world/ DESTINATION ${WORK}/headless)
 
 function(play script out)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
                           ${KT7GAME} --world ${WORK}/world --play MIR --seed 1 --fixed-clock 0.02
-                          --ui-script ${script}
+                          --ui-script ${script} ${ARGN}
                   RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   file(WRITE ${script}.out "${output}")
   if(NOT code EQUAL 0)
@@ -108,3 +114,28 @@ expect("${second}" "element outliner_header_entry#1/entry_text text armies\n" "r
 expect("${second}" "element outliner_unit_entry#1/entry_text text [^\n]+\n" "an army listed")
 expect("${second}" "tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Army in Haae\nNo commander\n" "the host's row explained")
 expect("${second}" "commands\nend\n" "nothing posted")
+
+# A month played with the panel open: the rows change nothing of the game.
+file(WRITE ${WORK}/third.txt
+"move 900 700
+until-shown outliner 2
+click topbar/button_pause
+text \"++++\"
+until-shown endgame_dialog 20000
+frames 5
+commands
+")
+play(${WORK}/third.txt third --until ${end_date} --hash-log ${WORK}/windowed.hash)
+expect("${third}" "commands\nend\n" "nothing posted in the month")
+execute_process(COMMAND ${KT7GAME} --headless --world ${WORK}/headless --play MIR --seed 1 --until ${end_date}
+                        --hash-log ${WORK}/headless.hash
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "kt7game --headless exited with ${code}\n${output}\n${errors}")
+endif()
+file(STRINGS ${WORK}/windowed.hash windowed_hash)
+file(STRINGS ${WORK}/headless.hash headless_hash)
+list(LENGTH windowed_hash hash_count)
+if(hash_count LESS 28 OR NOT "${windowed_hash}" STREQUAL "${headless_hash}")
+  message(FATAL_ERROR "the windowed month's hash log (${hash_count} lines) is not the headless run's")
+endif()
