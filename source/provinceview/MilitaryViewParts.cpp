@@ -93,9 +93,11 @@ void PlayOnce(const char* name) {
 }
 
 void ForbidUnnameableBytes(CEditBox& box) {
-    for (int32_t byte = 1; byte < 256; ++byte) {
-        const std::string one(1, static_cast<char>(byte));
-        if (!IsTypableProvinceName(one)) box.AddForbiddenCharacter(one.front());
+    for (int32_t code = 1; code < 256; ++code) {
+        const char byte = static_cast<char>(code);
+        // Backspace and Enter edit the line; they are never typed into it.
+        if (byte == '\b' || byte == '\r' || byte == '\n') continue;
+        if (!IsTypableProvinceName(std::string(1, byte))) box.AddForbiddenCharacter(byte);
     }
 }
 

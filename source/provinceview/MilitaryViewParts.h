@@ -55,7 +55,8 @@ std::string SubUnitRowTag(const CId& id);
 // An interface sound played once, unless it is playing already (an unknown
 // name plays nothing).
 void PlayOnce(const char* name);
-// The name box refuses every byte a unit's or regiment's rename would.
+// The name box refuses every byte a unit's or regiment's rename would,
+// besides the keys it edits with (backspace, Enter).
 void ForbidUnnameableBytes(CEditBox& box);
 
 }  // namespace militaryview

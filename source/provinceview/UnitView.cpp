@@ -82,15 +82,6 @@ int32_t MoraleFrame(CFixedPoint morale, CFixedPoint maximum) {
 
 std::string AttritionText(CFixedPoint attrition) { return FixedPointToStringFixed(attrition, 0) + "%"; }
 
-void RefuseUntypableBytes(CEditBox& box) {
-    for (int32_t code = 1; code < 256; ++code) {
-        const char byte = static_cast<char>(code);
-        // Backspace and Enter edit the line; they are never typed into it.
-        if (byte == '\b' || byte == '\r' || byte == '\n') continue;
-        if (!IsTypableProvinceName(std::string(1, byte))) box.AddForbiddenCharacter(byte);
-    }
-}
-
 }  // namespace unitview
 
 // ---------------------------------------------------------------------------
@@ -113,7 +104,7 @@ CUnitView::CUnitView(CUnit& unit, CInGameIdler& screen)
     if (CEditBox* name = m_window ? m_window->GetEditBox("unitname") : nullptr) {
         name->SetText(unit.GetName());
         name->AddForbiddenCharacter('"');
-        unitview::RefuseUntypableBytes(*name);
+        militaryview::ForbidUnnameableBytes(*name);
     }
     if (m_window) m_window->Show();
     if (CFixedWindow* embarked = m_window ? m_window->GetSubWindow("embarked_unit") : nullptr) embarked->Hide();

@@ -34,9 +34,6 @@ namespace unitview {
 int32_t MoraleFrame(CFixedPoint morale, CFixedPoint maximum);
 // The attrition as a whole number followed by "%".
 std::string AttritionText(CFixedPoint attrition);
-// The name box refuses every byte a rename refuses, as the province names'
-// box does, besides the keys it edits with.
-void RefuseUntypableBytes(CEditBox& box);
 
 }  // namespace unitview
 

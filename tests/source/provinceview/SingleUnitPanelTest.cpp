@@ -1,6 +1,7 @@
 #include "source/provinceview/UnitPanelsWorld.h"
 
 #include "country/CountryAccess.h"
+#include "system/Input.h"
 
 namespace {
 
@@ -182,6 +183,17 @@ TEST_F(SingleUnitPanelTest, TheNameBoxRefusesWhatARenameRefuses) {
     for (const char byte : {'"', '\xA7', '\x01', '\x1F', '\x7F'})
         EXPECT_TRUE(NameBox(0).RefusesPastedByte(byte)) << static_cast<int>(static_cast<unsigned char>(byte));
     for (const char byte : {'a', ' ', '\xE9', '-'}) EXPECT_FALSE(NameBox(0).RefusesPastedByte(byte)) << byte;
+    // Backspace, typed as a character, still edits the name.
+    CEditBox& box = NameBox(0);
+    const std::string before = box.GetText();
+    box.Activate();
+    CNullMouse mouse;
+    for (const char c : {'x', '\b'}) {
+        CInputEvent event;
+        event.InitKey(CKeyEvent(static_cast<unsigned char>(c), CKeyEvent::kCharacter));
+        box.HandleInput(event, mouse);
+    }
+    EXPECT_EQ(box.GetText(), before);
 }
 
 // Every widget of a row carries the regiment's id as "<type>_<number>", and
