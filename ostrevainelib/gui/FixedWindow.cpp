@@ -396,6 +396,13 @@ CGuiObject* CFixedWindow::GetChild(const std::string& name) const {
     return m_addedTree.tree.Find(name);
 }
 
+CGuiObject* CFixedWindow::FindElement(const std::string& name) const {
+    if (CGuiObject* found = GetChild(name)) return found;
+    for (EKind kind : {KIND_ICON, KIND_INSTANT_TEXT_BOX, KIND_CHECK_BOX, KIND_LIST_BOX})
+        if (CGuiObject* found = FindChild(kind, name)) return found;
+    return nullptr;
+}
+
 CButton* CFixedWindow::GetButton(const std::string& name) const {
     if (auto* button = dynamic_cast<CButton*>(FindChild(KIND_BUTTON, name))) return button;
     return dynamic_cast<CButton*>(FindChild(KIND_3D_BUTTON, name));

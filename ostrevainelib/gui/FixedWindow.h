@@ -104,6 +104,9 @@ public:
 
     // Lookups; null when missing.
     CGuiObject* GetChild(const std::string& name) const;
+    // The element of that name of any kind: GetChild's, then icons, instant
+    // texts, check boxes and lists.
+    CGuiObject* FindElement(const std::string& name) const;
     // Buttons (multi-sprite ones too), then 3D buttons.
     CButton* GetButton(const std::string& name) const;
     CTextLabel* GetTextLabel(const std::string& name) const;

@@ -84,14 +84,7 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
             window = sub && sub->IsVisible() ? sub : nullptr;
             rest = rest.substr(next + 1);
         }
-        CGuiObject* child = window ? window->GetChild(rest) : nullptr;
-        // Check boxes, lists, icons, instant texts and edit boxes are looked
-        // up apart.
-        if (!child && window) child = window->GetCheckBox(rest);
-        if (!child && window) child = window->GetListbox(rest);
-        if (!child && window) child = window->GetIcon(rest);
-        if (!child && window) child = window->GetInstantTextBox(rest);
-        if (!child && window) child = window->GetEditBox(rest);
+        CGuiObject* child = window ? window->FindElement(rest) : nullptr;
         if (child && child->IsVisible()) return child;
     }
     return nullptr;

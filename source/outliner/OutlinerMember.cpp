@@ -64,11 +64,7 @@ void COutLinerMember::ListenToClicks(CButtonObserver& glue) {
 
 CGuiObject* COutLinerMember::GetElement(const char* name) const {
     const CFixedWindow* window = GetWindow();
-    if (!window) return nullptr;
-    if (CGuiObject* text = window->GetInstantTextBox(name)) return text;
-    if (CGuiObject* child = window->GetChild(name)) return child;
-    if (CGuiObject* icon = window->GetIcon(name)) return icon;
-    return window->GetCheckBox(name);
+    return window ? window->FindElement(name) : nullptr;
 }
 
 CButton* COutLinerMember::GetStandardButton() const {

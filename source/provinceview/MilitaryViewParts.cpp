@@ -77,11 +77,7 @@ void GetWindowPlace(const CGui& gui, const CFixedWindow* window, int32_t& x, int
 std::string Localise(const std::string& key) { return LocaliseKeyAt("militaryviews", 0, key); }
 
 CGuiObject* FindWidget(CFixedWindow* window, const std::string& name) {
-    if (!window) return nullptr;
-    if (CGuiObject* child = window->GetChild(name)) return child;
-    if (CGuiObject* icon = window->GetIcon(name)) return icon;
-    if (CGuiObject* text = window->GetInstantTextBox(name)) return text;
-    return window->GetEditBox(name);
+    return window ? window->FindElement(name) : nullptr;
 }
 
 std::string SubUnitRowTag(const CId& id) { return std::to_string(id.GetType()) + "_" + std::to_string(id.GetNumber()); }

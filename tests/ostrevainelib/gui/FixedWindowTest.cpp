@@ -124,6 +124,13 @@ TEST_F(FixedWindowTest, ChildrenAreFoundByKindAndNameInAnyLetterCase) {
     EXPECT_EQ(window->GetChild("title"), window->GetTextLabel("title"));
     EXPECT_EQ(window->GetChild("Sub"), window->GetSubWindow("Sub"));
     EXPECT_EQ(window->GetChild("pic"), nullptr);
+    // FindElement: any kind, GetChild's first.
+    EXPECT_EQ(window->FindElement("ok"), window->GetButton("ok"));
+    EXPECT_EQ(window->FindElement("Sub"), window->GetSubWindow("Sub"));
+    EXPECT_EQ(window->FindElement("pic"), window->GetIcon("pic"));
+    EXPECT_EQ(window->FindElement("fast"), window->GetInstantTextBox("fast"));
+    EXPECT_EQ(window->FindElement("box"), window->GetCheckBox("box"));
+    EXPECT_EQ(window->FindElement("bg"), nullptr);
     EXPECT_TRUE(window->Contains(window->GetButton("ok")));
     EXPECT_TRUE(window->Contains(window->GetSubWindow("Sub")));
     EXPECT_FALSE(window->Contains(window->GetIcon("pic")));
