@@ -89,21 +89,17 @@ if(NOT dates STREQUAL "date 1411.4.28;date 1411.5.2;date 1411.12.29;date 1412.1.
   message(FATAL_ERROR "the pictures fell on other days: ${dates}")
 endif()
 
-# The pixels of the picture's rectangle (a top-down 32-bit TGA of 1024
-# pixels a row, blue, green, red, alpha) whose hex digits match the pattern.
+# The pixels of the shot's rectangle (blue, green, red, alpha) whose hex
+# digits match the pattern.
+include(${CMAKE_CURRENT_LIST_DIR}/BlockMeans.cmake)
 function(count_pixels picture x y width height pattern result)
+  shot_crop(${picture} ${x} ${y} ${width} ${height} bytes)
+  string(REGEX MATCHALL "........" pixels "${bytes}")
   set(count 0)
-  math(EXPR last "${y} + ${height} - 1")
-  foreach(row RANGE ${y} ${last})
-    math(EXPR offset "18 + (${row} * 1024 + ${x}) * 4")
-    math(EXPR length "${width} * 4")
-    file(READ ${picture} bytes OFFSET ${offset} LIMIT ${length} HEX)
-    string(REGEX MATCHALL "........" pixels "${bytes}")
-    foreach(pixel ${pixels})
-      if(pixel MATCHES "${pattern}")
-        math(EXPR count "${count} + 1")
-      endif()
-    endforeach()
+  foreach(pixel ${pixels})
+    if(pixel MATCHES "${pattern}")
+      math(EXPR count "${count} + 1")
+    endif()
   endforeach()
   set(${result} ${count} PARENT_SCOPE)
 endfunction()
