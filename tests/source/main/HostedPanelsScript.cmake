@@ -48,8 +48,8 @@ if(NOT output MATCHES "window hre_vote_box [0-9]+ [0-9]+ [0-9]+ [0-9]+ shown\n"
    OR NOT output MATCHES "element hre_vote_box/domestictext_relationlist size [0-9]+ [0-9]+ rows [1-9]")
   message(FATAL_ERROR "the vote box did not open with its candidates\n${output}")
 endif()
-# Each list ends at its first line "end" (none of its own lines begins so).
-string(REGEX MATCHALL "\ncommands\n([^e\n][^\n]*\n|e[^n\n][^\n]*\n)*end\n" found "${output}")
+include(${CMAKE_CURRENT_LIST_DIR}/CommandBlocks.cmake)
+command_blocks("${output}" found)
 list(LENGTH found blocks)
 if(NOT blocks EQUAL 2)
   message(FATAL_ERROR "the script printed ${blocks} command lists, not 2\n${output}")
