@@ -433,6 +433,7 @@ void CInGameIdler::Update() {
     SaveMapLook();
     RunAutosaveStep(state);
     UpdateOpenPanels();
+    UpdateCountryPanel();
 
     if (CButton* reorganise = m_multiUnitPanel ? m_multiUnitPanel->GetButton("reorganizebutton") : nullptr) {
         if (m_selection.GetCount() == 2)

@@ -23,6 +23,7 @@
 
 #include "core/List.h"
 #include "core/Point.h"
+#include "countryview/CountryTab.h"
 #include "data/ObjectId.h"
 #include "graphics/Graphics.h"
 #include "gui/Idler.h"
@@ -196,6 +197,15 @@ public:
     void ShowDomesticTab(int32_t index);
     // The tab click (unless it plays) and every tab button at frame 1.
     void ResetDomesticTabs();
+    // Next frame, if the panel is open, the current tab gets CommitChanges,
+    // Hide and Show (dialogs that changed what the tab shows ask for it).
+    void RequestCountryTabRebuild() override { m_countryTabRebuild = true; }
+    // The current tab is shown again while the panel window is visible
+    // (the player's own budget and maintenance orders, executed).
+    void RefreshCountryTab() override;
+    // Once a frame: the current tab's Refresh while open, then a requested
+    // rebuild.
+    void UpdateCountryPanel();
     // Always clears the selection and the unit entries first; then closes
     // an open panel, or opens it on the tab shown last with the chat list
     // beside it, closing the empire, papacy, menu and ledger windows.
@@ -474,7 +484,9 @@ public:
     CInGameView* GetReorgPanel() const { return m_reorgPanel.get(); }
     CInGameView* GetSiegeView() const { return m_siegeView.get(); }
     CInGameView* GetCombatView() const { return m_combatView.get(); }
-    const std::vector<std::unique_ptr<CInGameView>>& GetCountryTabs() const { return m_countryTabs; }
+    const std::vector<std::unique_ptr<CCountryTab>>& GetCountryTabs() const { return m_countryTabs; }
+    // The tab of the index (null outside 0..7 or before the tabs are built).
+    CCountryTab* GetCountryTab(int32_t index) const;
     // The siege and battle windows open for the fighting the selection
     // follows.
     void OpenSiegeView();
@@ -828,7 +840,8 @@ private:
     std::unique_ptr<CInGameView> m_singleUnitPanel;
     std::unique_ptr<CInGameView> m_reorgPanel;
     // The domestic panel's eight tabs.
-    std::vector<std::unique_ptr<CInGameView>> m_countryTabs;
+    std::vector<std::unique_ptr<CCountryTab>> m_countryTabs;
+    bool m_countryTabRebuild = false;
     // The province the open province view shows (the selection's); null.
     CProvince* GetProvinceViewProvince() const;
     // The views of the selected units in the multi-unit panel.

@@ -16,12 +16,14 @@
 #include "gui/FixedWindow.h"
 #include "gui/GuiButtonType.h"
 #include "gui/GuiElementTypes.h"
+#include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/StandardListboxItem.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/MapModes.h"
 #include "ingame/QuitDialog.h"
+#include "ingame/WarOverview.h"
 #include "map/GraphicalMap.h"
 #include "military/War.h"
 #include "rules/Settings.h"
@@ -37,21 +39,6 @@ std::string PanelText(const std::string& key) {
     return FormatText(GetText(MakeSourceLocation("kt7idler", 3), key), GetSettings().GetTextVariantKey());
 }
 
-struct SDomesticTab {
-    const char* window;
-    const char* header;
-    const char* button;
-};
-constexpr SDomesticTab kDomesticTabTable[CInGameIdler::kDomesticTabs] = {
-    {"domesticpanel_overview", "HEADER_OVERVIEW", "tab_overview"},
-    {"domesticpanel_policies", "HEADER_POLICIES", "tab_policies"},
-    {"domesticpanel_economy", "HEADER_ECONOMY", "tab_economy"},
-    {"domesticpanel_court", "HEADER_COURT", "tab_court"},
-    {"domesticpanel_military", "HEADER_MILITARY", "tab_military"},
-    {"domesticpanel_religion", "HEADER_RELIGION", "tab_religion"},
-    {"domesticpanel_leaders", "HEADER_LEADER", "tab_leaders"},
-    {"domesticpanel_missions", "HEADER_MISSION", "tab_missions"},
-};
 // The order the reset visits the tab buttons in.
 constexpr const char* kTabResetOrder[] = {"tab_court",    "tab_religion", "tab_overview", "tab_policies",
                                           "tab_military", "tab_economy",  "tab_leaders",  "tab_missions"};
@@ -64,35 +51,6 @@ constexpr int32_t kFrameDown = 2;
 void SetPanelButtonFrame(CFixedWindow* window, const char* name, int32_t frame) {
     if (CButton* button = window ? window->GetButton(name) : nullptr) button->SetValue(frame);
 }
-
-// A country view until the country views are built: the empty window of its
-// name, shown while the view is open.
-class CCountryWindowView : public CInGameView {
-public:
-    CCountryWindowView(CGui& gui, const char* windowType) : m_gui(gui) {
-        if (gui.GetType(windowType)) m_window = gui.CreateWindow(windowType, nullptr);
-        if (m_window) m_window->Hide();
-    }
-    ~CCountryWindowView() override {
-        if (m_window && m_gui.Contains(m_window)) m_window->Destroy();
-    }
-    void Open() override {
-        CInGameView::Open();
-        if (Live()) {
-            m_window->Show();
-            m_window->BringToTop();
-        }
-    }
-    void Close() override {
-        CInGameView::Close();
-        if (Live()) m_window->Hide();
-    }
-
-private:
-    bool Live() const { return m_window && m_gui.Contains(m_window); }
-    CGui& m_gui;
-    CFixedWindow* m_window = nullptr;
-};
 
 // A button's drawn width: its type's size, else its sprite's.
 int32_t PanelElementWidth(const CGuiObject* element) {
@@ -163,8 +121,11 @@ CListboxWidget* CInGameIdler::GetChatList() const {
 
 void CInGameIdler::CreateCountryViews() {
     m_countryTabs.clear();
-    for (const SDomesticTab& tab : kDomesticTabTable)
-        m_countryTabs.push_back(std::make_unique<CCountryWindowView>(GetGui(), tab.window));
+    for (int32_t index = 0; index < kCountryTabCount; ++index) m_countryTabs.push_back(MakeCountryTab(*this, index));
+}
+
+CCountryTab* CInGameIdler::GetCountryTab(int32_t index) const {
+    return index >= 0 && static_cast<size_t>(index) < m_countryTabs.size() ? m_countryTabs[index].get() : nullptr;
 }
 
 void CInGameIdler::ResetDomesticTabs() {
@@ -181,16 +142,38 @@ void CInGameIdler::ShowDomesticTab(int32_t index) {
     if (m_topBar) m_topBar->BringToTop();
     ClosePeaceView();
     ResetDomesticTabs();
-    if (m_domesticTab >= 0 && m_domesticTab < static_cast<int32_t>(m_countryTabs.size())) {
-        m_countryTabs[m_domesticTab]->Update();
-        m_countryTabs[m_domesticTab]->Close();
+    // Switching to the tab already current still commits, hides and shows it.
+    if (CCountryTab* old = GetCountryTab(m_domesticTab)) {
+        old->CommitChanges();
+        old->Hide();
     }
     m_domesticTab = index;
-    if (index < static_cast<int32_t>(m_countryTabs.size())) m_countryTabs[index]->Open();
+    if (CCountryTab* tab = GetCountryTab(index)) tab->Show();
     if (CTextLabel* label = m_domesticPanel ? m_domesticPanel->GetTextLabel("domestictext_menuname") : nullptr)
-        label->SetText(PanelText(kDomesticTabTable[index].header));
-    SetPanelButtonFrame(m_domesticPanel, kDomesticTabTable[index].button, kFrameDown);
+        label->SetText(PanelText(GetCountryTabInfo(index).header));
+    SetPanelButtonFrame(m_domesticPanel, GetCountryTabInfo(index).button, kFrameDown);
     m_domesticOpen = true;
+}
+
+void CInGameIdler::RefreshCountryTab() {
+    if (!m_domesticOpen || !m_domesticPanel || !m_domesticPanel->IsVisible()) return;
+    if (CCountryTab* tab = GetCountryTab(m_domesticTab)) tab->Show();
+}
+
+void CInGameIdler::UpdateCountryPanel() {
+    if (!m_domesticOpen) {
+        m_countryTabRebuild = false;
+        return;
+    }
+    CCountryTab* tab = GetCountryTab(m_domesticTab);
+    if (!tab) return;
+    tab->Refresh();
+    if (m_countryTabRebuild) {
+        m_countryTabRebuild = false;
+        tab->CommitChanges();
+        tab->Hide();
+        tab->Show();
+    }
 }
 
 void CInGameIdler::ToggleDomesticPanel() {
@@ -198,9 +181,9 @@ void CInGameIdler::ToggleDomesticPanel() {
     DeleteUnitEntries();
     CListboxWidget* chat = GetChatList();
     if (m_domesticOpen) {
-        if (m_domesticTab >= 0 && m_domesticTab < static_cast<int32_t>(m_countryTabs.size())) {
-            m_countryTabs[m_domesticTab]->Update();
-            m_countryTabs[m_domesticTab]->Close();
+        if (CCountryTab* tab = GetCountryTab(m_domesticTab)) {
+            tab->CommitChanges();
+            tab->Hide();
         }
         if (m_domesticPanel) m_domesticPanel->Hide();
         m_domesticOpen = false;

@@ -215,6 +215,7 @@ public:
     virtual void CloseReorgPanel() {}
     virtual void CloseViews() {}
     virtual void RefreshCountryTab() {}
+    virtual void RequestCountryTabRebuild() {}
     // Which provinces the player sees, worked out again (CMapScreen's; the
     // daily work and the player's discoveries ask it).
     void UpdateVisibility() override {}

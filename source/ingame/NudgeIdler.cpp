@@ -17,6 +17,7 @@
 #include "gui/CheckBox.h"
 #include "gui/FixedWindow.h"
 #include "gui/InputEvent.h"
+#include "gui/TextLabel.h"
 #include "ingame/Console.h"
 #include "ingame/HeadlessGame.h"
 #include "map/CenterOfTrade.h"

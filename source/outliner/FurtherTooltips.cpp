@@ -333,11 +333,9 @@ void BuildFurtherChainTooltip(STooltipData& record, const CGuiObject& widget, co
     }
     if (tag == "leader_view") {
         // The country panel's leaders tab answers, shown or not.
-        constexpr size_t kLeadersTab = 6;
-        const auto& tabs = screen.GetCountryTabs();
+        constexpr int32_t kLeadersTab = 6;
         STooltipData answer;
-        if (tabs.size() > kLeadersTab && tabs[kLeadersTab] && tabs[kLeadersTab]->GetTooltipFor(answer, widget))
-            record = answer;
+        if (const CCountryTab* tab = screen.GetCountryTab(kLeadersTab); tab && tab->Tooltip(answer, widget)) record = answer;
         return;
     }
     if (type == "move_capital") return MoveCapitalTooltip(record);

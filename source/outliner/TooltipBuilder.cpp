@@ -134,9 +134,9 @@ bool CTooltipBuilder::RunChain(STooltipData& record, const CGuiObject& widget, b
                       "rebel_view", "economy_view", "overview_temp_mod_box"}) ||
         IsOneOf(type, {"domesticpanel_slider_progress", "actual_slider", "ds_TrackButton", "ds_SliderButton",
                        "ds_downButton", "ds_upButton"})) {
-        const auto& tabs = m_screen.GetCountryTabs();
-        const int32_t tab = m_screen.GetDomesticTab();
-        if (tab >= 0 && static_cast<size_t>(tab) < tabs.size()) AskView(record, tabs[static_cast<size_t>(tab)].get());
+        STooltipData answer;
+        if (const CCountryTab* tab = m_screen.GetCountryTab(m_screen.GetDomesticTab()); tab && tab->Tooltip(answer, widget))
+            record = answer;
         return true;
     }
     if (tag == CAlertManager::kTooltipScope) {

@@ -87,6 +87,7 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     // The dialogs and message popups.
     {"DefaultDialog", "kt7dialogtype", IsDialogGuiType},
     {"DefaultConfirm", "kt7dialogtype", IsDialogGuiType},
+    {"DefaultDiplomacyDialog", "kt7dialogtype", IsDialogGuiType},
     {"DefaultInfoDialog", "kt7dialogtype", IsDialogGuiType},
     {"DefaultPopup", "kt7dialogtype", IsDialogGuiType},
     {"EndOfLandCombatPopup", "kt7dialogtype", IsDialogGuiType},
@@ -243,6 +244,8 @@ std::vector<const char*> NavalElements() {
 const SHardWiredElements kHardWiredElements[] = {
     {"DefaultDialog", {"Title", "Description", "AgreeButton", "DeclineButton"}},
     {"DefaultConfirm", {"Title", "Description", "AgreeButton", "DeclineButton"}},
+    {"DefaultDiplomacyDialog",
+     {"Title", "Description", "AgreeButton", "DeclineButton", "LeftShield", "RightShield", "chance_string"}},
     {"DefaultInfoDialog", {"Title", "Description", "AgreeButton"}},
     {"DefaultPopup",
      {"Header", "Line1", "Line2", "Line3", "Line4", "Line5", "Line6", "CenterOK", "AgreeButton", "DeclineButton",

@@ -88,7 +88,7 @@ protected:
     int32_t OpenTab() const {
         int32_t open = -1;
         for (size_t i = 0; i < m_screen->GetCountryTabs().size(); ++i)
-            if (m_screen->GetCountryTabs()[i]->IsOpen()) open = open == -1 ? static_cast<int32_t>(i) : -2;
+            if (m_screen->GetCountryTabs()[i]->IsShown()) open = open == -1 ? static_cast<int32_t>(i) : -2;
         return open;
     }
     bool Selected(const CProvince& province) const {

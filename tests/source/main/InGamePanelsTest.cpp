@@ -158,7 +158,7 @@ TEST_F(DomesticPanelTest, EachTabShowsItsViewHeaderAndOneButtonDown) {
         EXPECT_TRUE(m_screen->IsDomesticPanelOpen());
         EXPECT_EQ(m_screen->GetDomesticTab(), c.index);
         for (int32_t tab = 0; tab < 8; ++tab)
-            EXPECT_EQ(m_screen->GetCountryTabs()[tab]->IsOpen(), tab == c.index) << tab;
+            EXPECT_EQ(m_screen->GetCountryTabs()[tab]->IsShown(), tab == c.index) << tab;
         EXPECT_TRUE(panel->IsVisible());
         int32_t down = 0;
         for (const char* name : {"tab_overview", "tab_policies", "tab_economy", "tab_court", "tab_military",
@@ -199,11 +199,11 @@ TEST_F(DomesticPanelTest, TheToggleKeepsTheLastTabMovesTheChatListAndClosesTheOt
     m_screen->ShowEconomyTab();
     m_screen->ToggleDomesticPanel();
     EXPECT_FALSE(m_screen->IsDomesticPanelOpen());
-    EXPECT_FALSE(m_screen->GetCountryTabs()[2]->IsOpen());
+    EXPECT_FALSE(m_screen->GetCountryTabs()[2]->IsShown());
     EXPECT_EQ(chat->GetPlacedPosition(), chatAt);
     m_screen->ToggleDomesticPanel();
     EXPECT_EQ(m_screen->GetDomesticTab(), 2) << "the last tab survives closing";
-    EXPECT_TRUE(m_screen->GetCountryTabs()[2]->IsOpen());
+    EXPECT_TRUE(m_screen->GetCountryTabs()[2]->IsShown());
 
     const int32_t tabClick = PanelSound("court_click");
     const int32_t before = PanelSoundCount(m_played, tabClick);
@@ -217,13 +217,13 @@ TEST_F(DomesticPanelTest, TheToggleKeepsTheLastTabMovesTheChatListAndClosesTheOt
 
 TEST_F(DomesticPanelTest, CreatingTheViewsAgainReplacesThem) {
     m_screen->ShowReligionTab();
-    const CInGameView* old = m_screen->GetCountryTabs()[5].get();
+    const CCountryTab* old = m_screen->GetCountryTabs()[5].get();
     m_screen->CreateCountryViews();
     ASSERT_EQ(m_screen->GetCountryTabs().size(), 8u);
     EXPECT_NE(m_screen->GetCountryTabs()[5].get(), old);
     m_screen->ToggleDomesticPanel();
     m_screen->ToggleDomesticPanel();
-    EXPECT_TRUE(m_screen->GetCountryTabs()[5]->IsOpen());
+    EXPECT_TRUE(m_screen->GetCountryTabs()[5]->IsShown());
 }
 
 // --- the menu and the window toggles ------------------------------------------------------------------------

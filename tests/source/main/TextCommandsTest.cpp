@@ -124,11 +124,11 @@ TEST_F(TextCommandsTest, TheTabWordsOpenTheDomesticPanelOnTheirTab) {
                            {"missions", -1},                         {"Overview", -1}};
     for (const SCase& c : cases) {
         if (m_screen->IsDomesticPanelOpen()) m_screen->ToggleDomesticPanel();
-        for (const auto& tab : m_screen->GetCountryTabs()) tab->Close();
+        for (const auto& tab : m_screen->GetCountryTabs()) tab->Hide();
         Run(c.word);
         EXPECT_EQ(m_screen->IsDomesticPanelOpen(), c.tab >= 0) << c.word;
         for (size_t tab = 0; tab < m_screen->GetCountryTabs().size(); ++tab)
-            EXPECT_EQ(m_screen->GetCountryTabs()[tab]->IsOpen(), static_cast<int32_t>(tab) == c.tab)
+            EXPECT_EQ(m_screen->GetCountryTabs()[tab]->IsShown(), static_cast<int32_t>(tab) == c.tab)
                 << c.word << " tab " << tab;
     }
 }

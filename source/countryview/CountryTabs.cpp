@@ -1,0 +1,30 @@
+// The in-game screen's eight country tabs, made by index.
+#include <memory>
+
+#include "countryview/CountryTab.h"
+
+namespace {
+
+// A tab whose contents are not built yet: its empty window, shown while it
+// is current.
+class CEmptyCountryTab : public CCountryTab {
+public:
+    CEmptyCountryTab(CInGameIdler& owner, int32_t index) : CCountryTab(owner), m_index(index) {
+        const SCountryTabInfo& info = GetCountryTabInfo(index);
+        CreateTabWindow(info.window, info.tag);
+    }
+    std::string Name() const override { return GetCountryTabInfo(m_index).name; }
+
+private:
+    int32_t m_index;
+};
+
+}  // namespace
+
+std::unique_ptr<CCountryTab> MakeCountryTab(CInGameIdler& owner, int32_t index) {
+    switch (index) {
+        // Each tab's own class takes its case here as it is built.
+        default:
+            return std::make_unique<CEmptyCountryTab>(owner, index);
+    }
+}
