@@ -21,3 +21,16 @@ function(command_blocks output out)
   endforeach()
   set(${out} "${blocks}" PARENT_SCOPE)
 endfunction()
+
+# first_command_block(OUTPUT OUT): the first "commands" answer's lines, each
+# ending in a line feed (empty when the output holds none).
+function(first_command_block output out)
+  command_blocks("${output}" blocks)
+  set(first "")
+  list(LENGTH blocks count)
+  if(count GREATER 0)
+    list(GET blocks 0 first)
+    string(SUBSTRING "${first}" 1 -1 first)
+  endif()
+  set(${out} "${first}" PARENT_SCOPE)
+endfunction()

@@ -103,8 +103,8 @@ if(NOT CMAKE_MATCH_2 STREQUAL one_date OR NOT one_date MATCHES "^1411\\.5\\.")
 endif()
 # The orders the player gave: the event's second option and the army's move,
 # one each.
-string(REGEX MATCH "\ncommands\n(([^\n]*\n)*)end\n" found "${output}")
-set(orders "${CMAKE_MATCH_1}")
+include(${CMAKE_CURRENT_LIST_DIR}/CommandBlocks.cmake)
+first_command_block("${output}" orders)
 string(REGEX MATCHALL "\n(select_event_option|move_order)=" posted "\n${orders}")
 list(SORT posted)
 string(REGEX MATCHALL "\n    option=1\n" second "${orders}")

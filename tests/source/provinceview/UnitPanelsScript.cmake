@@ -201,8 +201,8 @@ transfer_subunit 900030
 transfer_subunit 900030
 disband_unit 900001
 end")
-string(REGEX MATCH "\ncommands\n(([^\n]*\n)*)end\n" found "${output}")
-set(posted "${CMAKE_MATCH_1}")
+include(${CMAKE_CURRENT_LIST_DIR}/../main/CommandBlocks.cmake)
+first_command_block("${output}" posted)
 if(NOT posted MATCHES "sub_unit={\n[ \t]*id=900002\n([^\n]*\n)*[ \t]*sub_unit={\n[ \t]*id=900004\n")
   message(FATAL_ERROR "the transfers do not move 900002 and then 900004:\n${posted}")
 endif()
