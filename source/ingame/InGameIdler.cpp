@@ -10,6 +10,7 @@
 #include "country/Empire.h"
 #include "rules/Religion.h"
 #include "country/CountryDatabase.h"
+#include "country/CountrySession.h"
 #include "country/CountryTexts.h"
 #include "country/MessageHandler.h"
 #include "ingame/MessageDispatcher.h"
@@ -818,9 +819,26 @@ bool CInGameIdler::HasPlayerLost() const {
     return country && country->GetNumOfProvinces() == 0 && !IsUnlosableInGameTag(tag.GetText());
 }
 
+void CInGameIdler::ShutDownNetworkSession() {
+    CSession* session = GetSession();
+    if (!session || !IsMultiplayer()) return;
+    session->Disconnect(kLeaveGameMilliseconds);
+    session->Update();
+    // What watches the networked session lets go of it before it goes.
+    m_multiplayerHandler.reset();
+    // A session the application does not own stays with its owner; the
+    // application's own then serves.
+    if (m_application.GetSession() == session)
+        m_application.SetSession(new CSession(CKT7Application::kInitialSessionName, SESSION_MODE_LOCAL, nullptr));
+    CSession* local = m_application.GetSession();
+    SetSession(local);
+    if (::GetSession() == session) ::SetSession(local);
+}
+
 void CInGameIdler::RunExits() {
     if (m_gameOver && !m_gameOverDone) {
         m_gameOverDone = true;
+        ShutDownNetworkSession();
         LogLine(LOG_GAME, "kt7idler", 6) << "The game is over: the chronicle";
         CGameGraphicsFactory* factory = GetGameGraphicsFactory();
         std::unique_ptr<CIdler> chronicle = factory ? factory->CreateChronicleScreen() : nullptr;
@@ -834,6 +852,7 @@ void CInGameIdler::RunExits() {
     }
     if (m_quitRequested && !m_quitPosted) {
         m_quitPosted = true;
+        ShutDownNetworkSession();
         if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
     }
 }

@@ -73,6 +73,8 @@ class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwne
 public:
     // The most newly discovered provinces one discovery message names.
     static constexpr size_t kDiscoverySpreadLimit = 20;
+    // How long a networked game's end waits for its peers' goodbyes.
+    static constexpr int32_t kLeaveGameMilliseconds = 3000;
 
     // multiplayer: launched with a network session. clock: the screen's
     // seconds (the system clock when empty).
@@ -124,6 +126,11 @@ public:
     void CentreOnProvince(const CProvince& province) override;
     void RequestQuit() override { m_quitRequested = true; }
     void RequestGameOver() override { m_gameOver = true; }
+    // A networked game leaving the screen (its end, the program's quit):
+    // the session says goodbye to its peers, runs once more and gives way
+    // to a fresh local session, which the screen and the orders then use.
+    // Nothing happens in a game without network.
+    void ShutDownNetworkSession();
     void StartTutorial(bool on, int32_t chapter) override;
     bool IsTutorialRunning() const override { return m_tutorialChapter >= 0; }
     // The chapter the running tutorial started at; -1 without one.

@@ -23,6 +23,8 @@
 #include "gui/GuiWindowType.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
+#include "map/Map.h"
+#include "map/Province.h"
 #include "session/Session.h"
 #include "source/main/InGameWindowsFixture.h"
 
@@ -71,6 +73,13 @@ protected:
             State().FindPlayer(machine).tag = tags[i];
             SetCountryName(tags[i].GetText(), "Land" + std::to_string(machine));
         }
+        // The local country holds land, so the frame does not end the game
+        // (a networked game's end leaves its session).
+        for (int32_t id = 1; id < GetMap()->GetProvinceCount(); ++id)
+            if (CProvince* province = GetMap()->GetMapProvince(id); province && province->IsLand()) {
+                province->SetOwner(tags[0], State().GetCurrentDate(), false, false);
+                break;
+            }
         // The first frame wires the chat to its buffer.
         m_screen->Update();
     }

@@ -12,6 +12,7 @@
 #include "commands/RegisterCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountrySession.h"
 #include "country/Empire.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
@@ -284,6 +285,34 @@ TEST_F(MenuTogglesTest, QuitsAgreementEndsTheProgram) {
     EXPECT_TRUE(m_screen->IsQuitRequested());
     EXPECT_FALSE(m_screen->IsGameOver());
     EXPECT_FALSE(quit.IsActive());
+}
+
+// Quitting a networked game says goodbye through its session, which then
+// gives way to a fresh local one for the screen and the orders alike; a game
+// without network keeps its session.
+TEST_F(MenuTogglesTest, QuittingANetworkedGameLeavesAFreshLocalSession) {
+    CKT7Application& application = *m_startUp.GetApplication();
+    CSession* local = m_screen->GetSession();
+    m_screen->ShutDownNetworkSession();
+    EXPECT_EQ(m_screen->GetSession(), local);
+    EXPECT_EQ(application.GetSession(), local);
+
+    auto* host = new CSession("ingame_session", SESSION_MODE_HOST, nullptr);
+    application.SetSession(host);
+    m_screen->SetSession(host);
+    SetSession(host);
+    ASSERT_TRUE(m_screen->IsMultiplayer());
+    m_screen->RequestQuit();
+    m_screen->Update();
+    EXPECT_FALSE(m_screen->IsGameOver());
+    CSession* fresh = application.GetSession();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, host);
+    EXPECT_EQ(fresh->GetName(), CKT7Application::kInitialSessionName);
+    EXPECT_TRUE(fresh->IsAuthority());
+    EXPECT_FALSE(m_screen->IsMultiplayer());
+    EXPECT_EQ(m_screen->GetSession(), fresh);
+    EXPECT_EQ(GetSession(), fresh);
 }
 
 // The ledger: a pause it made ends with it, one it found stays; page -1
