@@ -226,7 +226,9 @@ void CInGameIdler::LoadScreenPictures() {
     if (m_picturesLoaded || !graphics) return;
     m_picturesLoaded = true;
     graphics->LoadSpriteTypeGroup(CObjectType::LOAD_ALWAYS);
-    graphics->LoadSpriteTypeGroup(CObjectType::LOAD_INGAME);
+    // The front end's own pictures and models give way to the game's.
+    graphics->ReleaseTypeGroup(CObjectType::LOAD_FRONTEND);
+    graphics->LoadTypeGroup(CObjectType::LOAD_INGAME);
 }
 
 void CInGameIdler::Enter() {

@@ -10,6 +10,7 @@
 #include "gui/TextLabel.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "mapview/KT7GraphicalMapFactory.h"
 #include "military/Combat.h"
 #include "military/Unit.h"
 #include "session/Command.h"
