@@ -1,37 +1,125 @@
 #include "gui/TableLedgerData.h"
 
 #include <algorithm>
+#include <cmath>
 
-CTableLedgerItem CTableLedgerItem::Integer(int64_t value) {
-    CTableLedgerItem item;
-    item.m_kind = KIND_INTEGER;
-    item.m_integer = value;
-    item.m_text = std::to_string(value);
-    return item;
+#include "core/Conversions.h"
+#include "core/FixedPoint.h"
+
+namespace {
+
+// The currency sign of the game's single-byte texts.
+constexpr const char* kCurrency = "\xA4";
+
+// Less, same, greater of two floats with a NaN after every number and equal
+// to a NaN, so that a figure of 0 / 0 keeps the sort's order strict.
+int32_t CompareFloats(float a, float b) {
+    const bool aNan = std::isnan(a);
+    const bool bNan = std::isnan(b);
+    if (aNan || bNan) return aNan == bNan ? 0 : (aNan ? 1 : -1);
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-CTableLedgerItem CTableLedgerItem::Number(double value) {
-    CTableLedgerItem item;
-    item.m_kind = KIND_NUMBER;
-    item.m_number = value;
-    return item;
+int32_t CompareTexts(const std::string& a, const std::string& b) {
+    const int result = a.compare(b);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
-CTableLedgerItem CTableLedgerItem::Text(std::string text) {
+}  // namespace
+
+CTableLedgerItem CTableLedgerItem::TextAndNumber(std::string text, int32_t number, bool flag) {
     CTableLedgerItem item;
-    item.m_kind = KIND_TEXT;
+    item.m_sortsByText = !text.empty();
+    item.m_sortsByInteger = text.empty();
+    item.m_integer = number;
     item.m_text = std::move(text);
+    item.m_countryIndex = number;
+    item.m_flag = flag;
     return item;
 }
 
-bool CTableLedgerItem::IsLess(const CTableLedgerItem& other) const {
-    switch (m_kind) {
-        case KIND_INTEGER: return m_integer < other.m_integer;
-        case KIND_NUMBER: return m_number < other.m_number;
-        case KIND_TEXT: break;
-    }
-    return m_text < other.m_text;
+CTableLedgerItem CTableLedgerItem::TextAndTexts(std::string text, std::string second, bool flag, bool pictureIsButton,
+                                                std::string third) {
+    CTableLedgerItem item;
+    item.m_sortsByText = !text.empty();
+    item.m_text = std::move(text);
+    item.m_secondText = std::move(second);
+    item.m_thirdText = std::move(third);
+    item.m_flag = flag;
+    item.m_pictureIsButton = pictureIsButton;
+    return item;
 }
+
+CTableLedgerItem CTableLedgerItem::Float(float value, bool percent, bool money, std::string second, bool flag) {
+    CTableLedgerItem item;
+    item.m_sortsByFloat = true;
+    item.m_float = value;
+    item.m_secondText = std::move(second);
+    item.m_flag = flag;
+    if (percent) {
+        // The product is a float of its own before it is cut: 0.53 shows 52%.
+        const float hundredfold = value * 100.0f;
+        item.m_text = IntToString(static_cast<int32_t>(hundredfold)) + "%";
+    } else if (money) {
+        item.m_text = kCurrency + FloatToStringFixed(value, 1);
+    } else {
+        item.m_text = FloatToStringFixed(value, 1);
+    }
+    return item;
+}
+
+CTableLedgerItem CTableLedgerItem::Fixed(CFixedPoint value, bool percent, bool money, std::string second, bool flag) {
+    CTableLedgerItem item;
+    item.m_sortsByFloat = true;
+    item.m_float = static_cast<float>(value.GetRaw()) / 1000.0f;
+    item.m_secondText = std::move(second);
+    item.m_flag = flag;
+    if (percent) {
+        const float hundredfold = static_cast<float>(static_cast<int64_t>(value.GetRaw()) * 100) / 1000.0f;
+        item.m_text = IntToString(static_cast<int32_t>(std::nearbyint(hundredfold))) + "%";
+    } else if (money) {
+        item.m_text = kCurrency + FixedPointToStringFixed(value, 0);
+    } else {
+        item.m_text = FixedPointToStringFixed(value, 1);
+    }
+    return item;
+}
+
+CTableLedgerItem CTableLedgerItem::Integer(int32_t value, std::string second, bool flag) {
+    CTableLedgerItem item;
+    item.m_sortsByInteger = true;
+    item.m_integer = value;
+    item.m_text = IntToString(value);
+    item.m_secondText = std::move(second);
+    item.m_flag = flag;
+    return item;
+}
+
+CTableLedgerItem CTableLedgerItem::CountryList(std::vector<int32_t> countries) {
+    CTableLedgerItem item;
+    item.m_sortsByText = true;
+    item.m_isCountryList = true;
+    item.m_text = UIntToString(static_cast<uint32_t>(countries.size()));
+    item.m_countries = std::move(countries);
+    return item;
+}
+
+void CTableLedgerItem::Assign(const CTableLedgerItem& other) {
+    const bool isCountryList = m_isCountryList;
+    *this = other;
+    m_isCountryList = isCountryList;
+}
+
+int32_t CTableLedgerItem::Compare(const CTableLedgerItem& other) const {
+    if (m_sortsByInteger) return m_integer < other.m_integer ? -1 : (other.m_integer < m_integer ? 1 : 0);
+    if (m_sortsByFloat) return CompareFloats(m_float, other.m_float);
+    if (m_sortsByText) return CompareTexts(m_text, other.m_text);
+    return CompareTexts(m_secondText, other.m_secondText);
+}
+
+bool CTableLedgerItem::IsLess(const CTableLedgerItem& other) const { return Compare(other) < 0; }
+
+bool CTableLedgerItem::IsGreater(const CTableLedgerItem& other) const { return Compare(other) > 0; }
 
 CTableLedgerData::CTableLedgerData(const std::vector<std::string>& columnTexts) {
     for (const std::string& text : columnTexts) m_columns.push_back({text, "", false});
