@@ -412,6 +412,14 @@ public:
     // forgotten (before a save is read).
     void ResetObjectCounters();
     bool IsLoadedFromSave() const { return m_loadedFromSave; }
+    // The ledger's sort memory: the column key and direction the player last
+    // sorted each of its 30 pages by. Empty and false in every new or loaded
+    // game, never saved nor hashed; a page outside 0..29 reads empty and
+    // stores nothing.
+    static constexpr int32_t kLedgerPages = 30;
+    const std::string& GetLedgerSortColumn(int32_t page) const;
+    bool IsLedgerSortAscending(int32_t page) const;
+    void SetLedgerSort(int32_t page, const std::string& column, bool ascending);
 
     // The computer opponents' own generator, apart from the game's stream
     // (seeded from the clock; a save written by hand may seed it).
@@ -440,6 +448,11 @@ public:
     static bool IsSavedNumberInRange(int64_t number) { return number >= 1 && number <= kHighestSavedNumber; }
 
 private:
+    struct SLedgerSort {
+        std::string column;
+        bool ascending = false;
+    };
+    std::array<SLedgerSort, kLedgerPages> m_ledgerSorts{};
     // The save's keys that are neither a fixed key nor handled above: a
     // province id, a country tag or a religion name.
     void ReadOtherKey(CReader& reader);

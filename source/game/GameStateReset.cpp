@@ -52,6 +52,7 @@ void CGameState::Reset() {
     m_outOfSyncShown = false;
     m_gameEnded = false;
     m_speed = 0;
+    m_ledgerSorts = {};
     // The opponents go first, while the units, provinces and countries they
     // list still exist: an agent torn down hands its units on and clears the
     // units' links to it, which must not reach units already deleted.
@@ -155,4 +156,18 @@ bool CGameState::Load(CReader& reader) {
     // map markers were made as each was read into its province.
     m_trade->AssignAllProvinces();
     return true;
+}
+
+const std::string& CGameState::GetLedgerSortColumn(int32_t page) const {
+    static const std::string kNone;
+    return page >= 0 && page < kLedgerPages ? m_ledgerSorts[page].column : kNone;
+}
+
+bool CGameState::IsLedgerSortAscending(int32_t page) const {
+    return page >= 0 && page < kLedgerPages && m_ledgerSorts[page].ascending;
+}
+
+void CGameState::SetLedgerSort(int32_t page, const std::string& column, bool ascending) {
+    if (page < 0 || page >= kLedgerPages) return;
+    m_ledgerSorts[page] = {column, ascending};
 }

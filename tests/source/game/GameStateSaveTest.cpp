@@ -386,6 +386,31 @@ TEST_F(GameStateSaveTest, PendingActionsAndOpenProposalsSaveLoadSaveByteIdentica
     }
 }
 
+// The ledger's sort memory is the player's view of this game only: a new or
+// loaded game starts without it, and no save carries it.
+TEST_F(GameStateSaveTest, TheLedgersSortMemoryIsNeitherSavedNorKept) {
+    FillGame();
+    const std::string without = SaveText();
+    m_game.SetLedgerSort(3, "LEDGER_PRESTIGE", true);
+    m_game.SetLedgerSort(29, "Name", false);
+    m_game.SetLedgerSort(30, "Far", true);
+    m_game.SetLedgerSort(-1, "Far", true);
+    EXPECT_EQ(m_game.GetLedgerSortColumn(3), "LEDGER_PRESTIGE");
+    EXPECT_TRUE(m_game.IsLedgerSortAscending(3));
+    EXPECT_EQ(m_game.GetLedgerSortColumn(29), "Name");
+    EXPECT_FALSE(m_game.IsLedgerSortAscending(29));
+    EXPECT_EQ(m_game.GetLedgerSortColumn(30), "");
+    EXPECT_FALSE(m_game.IsLedgerSortAscending(30));
+    EXPECT_EQ(m_game.GetLedgerSortColumn(-1), "");
+    EXPECT_EQ(SaveText(), without);
+    ASSERT_TRUE(LoadText(without));
+    EXPECT_EQ(m_game.GetLedgerSortColumn(3), "");
+    EXPECT_FALSE(m_game.IsLedgerSortAscending(3));
+    m_game.SetLedgerSort(5, "LEDGER_COUNTRY", true);
+    m_game.Reset();
+    EXPECT_EQ(m_game.GetLedgerSortColumn(5), "");
+}
+
 TEST_F(GameStateSaveTest, TwoLoadsInARowLeaveNothingOfTheFirstGame) {
     m_game.Reset();
     m_game.ResetObjectCounters();
