@@ -51,6 +51,12 @@ TEST_F(CourtTabTest, IsTheCourtTabOfThePanel) {
     ASSERT_NE(Court().GetWindow(), nullptr);
     EXPECT_EQ(Court().GetWindow()->GetTag(), "court_view");
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Court().GetWindow()->GetSubWindow(std::to_string(i)), Seat(i));
+    m_screen->ShowCourtTab();
+    EXPECT_TRUE(m_screen->GetDomesticPanel()->IsVisible());
+    EXPECT_TRUE(Court().GetWindow()->IsVisible());
+    m_screen->Update();
+    EXPECT_TRUE(m_screen->GetDomesticPanel()->IsVisible());
+    EXPECT_TRUE(Court().GetWindow()->IsVisible());
 }
 
 // Courts of three, two and none: the seats stand a step apart, each shows
