@@ -2,6 +2,8 @@
 // with its candidates, their hiring rows and the confirmations.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -378,4 +380,52 @@ TEST_F(CourtTabTest, BackRebuildsThePanelOnTheSeats) {
     m_screen->UpdateCountryPanel();
     EXPECT_FALSE(Select()->IsVisible());
     EXPECT_TRUE(Seat(1)->IsVisible());
+}
+
+// A pool of twenty, skills 1 to 5 four times over: the list holds them all
+// by skill, each skill's four in pool order. The time of a Show and of a
+// Show with the seat opened is recorded (the figure asked of the court).
+TEST_F(CourtTabTest, ATwentyAdvisorPoolListsWholeBySkill) {
+    std::vector<const CAdvisor*> pooled;
+    for (int32_t i = 0; i < 20; ++i) pooled.push_back(&Pooled("Pooled" + std::to_string(i), 1 + i % 5, Shifted(-3)));
+    Seated("Ansel Marr", Shifted(-1));
+    m_player->SetTreasury(CFixedPoint(100000000));
+    m_screen->ShowCourtTab();
+    Court().OpenSelection(0);
+    const std::vector<CSelectNewAdvisor*> rows = Rows();
+    ASSERT_EQ(rows.size(), 20u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int32_t skill = 5 - static_cast<int32_t>(i / 4);
+        EXPECT_EQ(rows[i]->GetAdvisor().GetSkill(), skill) << i;
+        EXPECT_EQ(&rows[i]->GetAdvisor(), pooled[static_cast<size_t>(skill - 1 + 5 * static_cast<int32_t>(i % 4))]) << i;
+    }
+    constexpr int32_t kRounds = 50;
+    const auto time = [&](bool open) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t round = 0; round < kRounds; ++round) {
+            Court().Show();
+            if (open) Court().OpenSelection(0);
+        }
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kRounds;
+    };
+    const double show = time(false);
+    const double opened = time(true);
+    RecordProperty("show_us", std::to_string(show));
+    RecordProperty("show_and_open_us", std::to_string(opened));
+    std::printf("court Show: %.1f us; Show and the seat opened over a pool of 20: %.1f us\n", show, opened);
+}
+
+// Every key the court and religion tabs and their dialogs show has its text
+// in the tables (an unknown one would show the key itself).
+TEST_F(CourtTabTest, EveryKeyOfTheTabsHasItsText) {
+    for (const char* key :
+         {"COUVIEW_MCOST", "COUVIEW_PCOST", "ADVISOR_DESC", "NO_ADVISOR", "COURT_ADM", "COURT_DIP", "COURT_MIL",
+          "DIPLO_SKILL_IMPACT", "CANT_FIRE_ADVISOR", "RECRUIT_CANT_AFFORD", "RECRUIT_CANT_USE", "RECRUIT_ADVISOR",
+          "ADV_EXCLUSIVE", "CONFIRMGMTITLE", "CONFIRMGMDESC", "CONFIRMSACKGMTITLE", "CONFIRMSACKGMDESC", "MYRELIGION",
+          "TOLERANCE_DESC", "TOLERANCE_OWN", "TOLERANCE_HERETIC", "TOLERANCE_HEATHEN", "MODIFIER_TOLERANCE_OWN",
+          "MODIFIER_TOLERANCE_HERETIC", "MODIFIER_TOLERANCE_HEATHEN", "CURRENT_DEFENDER", "CURRENT_DEFENDER_TIP",
+          "DEFENDER_DESC", "NO_ADVISORS_TO_HIRE", "DISMISS_ADVISOR", "CLAIM_DEFENDER_BUTTON", "TOLERANCE_LABEL"})
+        EXPECT_NE(Localised(key), key);
+    for (const CAdvisorType* type : GetAdvisorTypeDatabase().GetEntries())
+        if (type) EXPECT_NE(Localised((type->GetName() + "_desc").c_str()), type->GetName() + "_desc");
 }
