@@ -40,6 +40,17 @@ CKT7Date Today() {
 // Hired less than a month ago: the seat cannot be changed yet.
 bool IsNewlySeated(const CAdvisor& advisor) { return advisor.IsValid() && !advisor.HasServedAMonth(); }
 
+// The advisor's skill as a frame; hidden for an empty seat.
+void ShowSkill(CIcon* icon, const CAdvisor& advisor) {
+    if (!icon) return;
+    if (!advisor.IsValid()) {
+        icon->Hide();
+        return;
+    }
+    icon->SetLayer(advisor.GetSkill() + 1);
+    icon->Show();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -76,14 +87,7 @@ void CCourtAdvisorSlot::SetAdvisor(const CAdvisor& advisor) {
     SetTabText(window, "domestictext_greatmen_title", "");
     SetTabText(window, "domestictext_greatmen_value", valid ? courttext::MonthlyCost(advisor, tag) : "");
     SetTabText(window, "domestictext_greatmen_desc", valid ? courttext::Description(advisor) : "");
-    if (CIcon* skill = window->GetIcon("greatman_skill")) {
-        if (valid) {
-            skill->SetLayer(advisor.GetSkill() + 1);
-            skill->Show();
-        } else {
-            skill->Hide();
-        }
-    }
+    ShowSkill(window->GetIcon("greatman_skill"), advisor);
     if (CButton* button = GetButton()) {
         courttext::SetPicture(button, courttext::PictureType(advisor));
         button->SetValue(courttext::TypeNumber(advisor));
@@ -186,14 +190,7 @@ void CCourtView::FillAdvisor(CFixedWindow* select, const CAdvisor& advisor, cons
     SetTabText(select, "domestictext_greatmen_selection_cost_value",
                        valid ? courttext::MonthlyCost(advisor, tag) : "");
     SetTabText(select, "domestictext_greatmen_selection_desc", valid ? courttext::Description(advisor) : "");
-    if (CIcon* skill = select->GetIcon("greatman_skill")) {
-        if (valid) {
-            skill->SetLayer(advisor.GetSkill() + 1);
-            skill->Show();
-        } else {
-            skill->Hide();
-        }
-    }
+    ShowSkill(select->GetIcon("greatman_skill"), advisor);
     if (CIcon* current = select->GetIcon(picture)) {
         current->SetSpriteType(courttext::PictureType(advisor));
         current->SetLayer(courttext::TypeNumber(advisor));

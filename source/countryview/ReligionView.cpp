@@ -1,6 +1,5 @@
 #include "countryview/ReligionView.h"
 
-#include <deque>
 #include <memory>
 
 #include "commands/GovernanceCommands.h"
@@ -147,25 +146,9 @@ void CReligionView::Build() {
         for (const SToleranceWidgets& kind : kTolerances)
             SetTabText(tolerance, kind.value, ToleranceText(country->GetTotalModifier().GetValue(kind.definition).GetRaw()));
     }
-    if (CListboxWidget* list = GetDecisionList()) {
-        // Those that may be taken go to the front as they are met, the
-        // others to the back.
-        std::deque<const CDecision*> working;
-        for (const auto& decision : GetDecisionManager().GetDecisions(CDecisionManager::RELIGION_DECISIONS)) {
-            if (!decision) continue;
-            m_scope.Reseed();
-            if (!decision->IsPotential(m_scope)) continue;
-            m_scope.Reseed();
-            if (decision->IsAllowed(m_scope))
-                working.push_front(decision.get());
-            else
-                working.push_back(decision.get());
-        }
-        for (const CDecision* decision : working)
-            list->AddRow(new CDecisionEntry(GetOwner(), list, decision, m_scope, kDecisionRowType), false);
-        list->SetTag("religion_view");
-        list->Layout();
-    }
+    if (CListboxWidget* list = GetDecisionList())
+        FillDecisionList(GetOwner(), *list, GetDecisionManager().GetDecisions(CDecisionManager::RELIGION_DECISIONS),
+                         m_scope, kDecisionRowType, "religion_view");
     RebuildRebelList();
     window->SetTag("religion_view");
     if (CFixedWindow* rebels = window->GetSubWindow("rebel_window")) rebels->SetTag("rebel_view");
@@ -217,22 +200,7 @@ void CReligionView::Refresh() {
         return;
     }
     bool stale = game->GetRebelFactions().size() != m_shownRebelCount;
-    if (CListboxWidget* list = GetDecisionList(); list && !stale)
-        for (CStandardlistboxItem* row : list->GetRows()) {
-            const auto* entry = dynamic_cast<const CDecisionEntry*>(row);
-            const CDecision* decision = entry ? entry->GetDecision() : nullptr;
-            if (!decision) continue;
-            m_scope.Reseed();
-            if (!decision->IsPotential(m_scope)) {
-                stale = true;
-                break;
-            }
-            m_scope.Reseed();
-            if (decision->IsAllowed(m_scope) == entry->IsSelectDisabled()) {
-                stale = true;
-                break;
-            }
-        }
+    if (CListboxWidget* list = GetDecisionList(); list && !stale) stale = AreDecisionRowsStale(*list, m_scope);
     if (CListboxWidget* list = GetRebelList(); list && !stale)
         for (CStandardlistboxItem* row : list->GetRows())
             if (auto* entry = dynamic_cast<CRebelEntry*>(row)) {
