@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "countryview/CountryTab.h"
+#include "countryview/CourtView.h"
+#include "countryview/ReligionView.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ private:
 std::unique_ptr<CCountryTab> MakeCountryTab(CInGameIdler& owner, int32_t index) {
     switch (index) {
         // Each tab's own class takes its case here as it is built.
+        case 3: return std::make_unique<CCourtView>(owner);
+        case 5: return std::make_unique<CReligionView>(owner);
         default:
             return std::make_unique<CEmptyCountryTab>(owner, index);
     }

@@ -1,5 +1,6 @@
 #include "ingame/DecisionEntry.h"
 
+#include <deque>
 #include <memory>
 
 #include "commands/DecisionCommand.h"
@@ -8,6 +9,7 @@
 #include "gui/Gui.h"
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
+#include "gui/ScrollingListbox.h"
 #include "ingame/KT7Idler.h"
 #include "script/Condition.h"
 #include "script/Decision.h"
@@ -77,4 +79,37 @@ STooltipData CDecisionEntry::GetTooltip(const CGuiObject* widget) {
     else if (widget == GetElement("info_icon"))
         tooltip.header = m_decision->GetAllow().ConditionTreeText(m_scope, false, 0);
     return tooltip;
+}
+
+void FillDecisionList(CKT7Idler& screen, CListboxWidget& list, const std::vector<std::unique_ptr<CDecision>>& decisions,
+                      CEventScope& scope, const std::string& rowType, const std::string& tag) {
+    // Those that may be taken go to the front as they are met, the others to
+    // the back: the allowed in reverse order, then the rest in order.
+    std::deque<const CDecision*> working;
+    for (const auto& decision : decisions) {
+        if (!decision) continue;
+        scope.Reseed();
+        if (!decision->IsPotential(scope)) continue;
+        scope.Reseed();
+        if (decision->IsAllowed(scope))
+            working.push_front(decision.get());
+        else
+            working.push_back(decision.get());
+    }
+    for (const CDecision* decision : working) list.AddRow(new CDecisionEntry(screen, &list, decision, scope, rowType), true);
+    list.SetTag(tag);
+    list.Layout();
+}
+
+bool AreDecisionRowsStale(const CListboxWidget& list, CEventScope& scope) {
+    for (CStandardlistboxItem* row : list.GetRows()) {
+        const auto* entry = dynamic_cast<const CDecisionEntry*>(row);
+        const CDecision* decision = entry ? entry->GetDecision() : nullptr;
+        if (!decision) continue;
+        scope.Reseed();
+        if (!decision->IsPotential(scope)) return true;
+        scope.Reseed();
+        if (decision->IsAllowed(scope) == entry->IsSelectDisabled()) return true;
+    }
+    return false;
 }

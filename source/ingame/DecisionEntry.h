@@ -7,7 +7,9 @@
 // clicking the button posts the decision command. The views that list
 // decisions rebuild their rows when a button's state and the decision's
 // allowance no longer agree.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/Observers.h"
 #include "gui/StandardListboxItem.h"
@@ -53,3 +55,12 @@ private:
     CListboxWidget* m_list;
     CEventScope m_scope;
 };
+
+// Fills the list with a row of the type for each decision that could apply
+// in the scope: those that may be taken now first (the latest read first),
+// then the others in the order read; then tags the list and lays it out.
+void FillDecisionList(CKT7Idler& screen, CListboxWidget& list, const std::vector<std::unique_ptr<CDecision>>& decisions,
+                      CEventScope& scope, const std::string& rowType, const std::string& tag);
+// A row's decision no longer applies in the scope, or its button no longer
+// agrees with whether the decision may be taken: the list is out of date.
+bool AreDecisionRowsStale(const CListboxWidget& list, CEventScope& scope);

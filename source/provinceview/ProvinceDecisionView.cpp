@@ -1,7 +1,5 @@
 #include "provinceview/ProvinceDecisionView.h"
 
-#include <deque>
-
 #include "game/GameState.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
@@ -54,45 +52,13 @@ void CProvinceDecisionView::Refresh(CProvince* province, CFixedWindow*) {
     ++m_builds;
     list->DeleteAll();
     if (!province) return;
-    // Those that may be taken go to the front as they are met, the others to
-    // the back: the allowed in reverse order, then the rest in order.
-    std::deque<const CDecision*> working;
-    for (const auto& decision : GetDecisionManager().GetDecisions(CDecisionManager::PROVINCE_DECISIONS)) {
-        if (!decision) continue;
-        m_scope.Reseed();
-        if (!decision->IsPotential(m_scope)) continue;
-        m_scope.Reseed();
-        if (decision->IsAllowed(m_scope))
-            working.push_front(decision.get());
-        else
-            working.push_back(decision.get());
-    }
-    for (const CDecision* decision : working)
-        list->AddRow(new CDecisionEntry(m_panel.GetIdler(), list, decision, m_scope, kDecisionRowType), true);
-    list->SetTag("province_view");
-    list->Layout();
+    FillDecisionList(m_panel.GetIdler(), *list, GetDecisionManager().GetDecisions(CDecisionManager::PROVINCE_DECISIONS),
+                     m_scope, kDecisionRowType, "province_view");
 }
 
 void CProvinceDecisionView::Update() {
     CListboxWidget* list = GetList();
-    if (!list) return;
-    bool stale = false;
-    for (CStandardlistboxItem* row : list->GetRows()) {
-        const auto* entry = dynamic_cast<const CDecisionEntry*>(row);
-        const CDecision* decision = entry ? entry->GetDecision() : nullptr;
-        if (!decision) continue;
-        m_scope.Reseed();
-        if (!decision->IsPotential(m_scope)) {
-            stale = true;
-            break;
-        }
-        m_scope.Reseed();
-        if (decision->IsAllowed(m_scope) == entry->IsSelectDisabled()) {
-            stale = true;
-            break;
-        }
-    }
-    if (stale) Refresh(m_province, nullptr);
+    if (list && AreDecisionRowsStale(*list, m_scope)) Refresh(m_province, nullptr);
 }
 
 void CProvinceDecisionView::GetTooltip(STooltipData& record, const CGuiObject& widget) {

@@ -80,3 +80,7 @@ std::vector<SArtFile> MakeMilitaryArtFiles();
 // row's moving mark, a province row's siege mark and the panel's bottom
 // edge, written after the battle windows'.
 std::vector<SArtFile> MakeOutlinerArtFiles();
+// The court and religion tabs' pictures (below gfx/interface/, CourtArt.cpp):
+// the advisors' portraits a frame per type, the exclusive mark, a badge per
+// religion and a picture per religion group.
+std::vector<SArtFile> MakeCourtArtFiles();

@@ -204,6 +204,13 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"reorg_window", "windowType", IsWindowGuiType},
     {"reorg_entry", "windowType", IsWindowGuiType},
     {"reorg_entry_right", "windowType", IsWindowGuiType},
+    // The court tab's seats and candidates, its seats' places, and the
+    // religion tab's decision rows.
+    {"domesticpanel_greatmenentry", "windowType", IsWindowGuiType},
+    {"domesticpanel_greatmen_selection_entry", "windowType", IsWindowGuiType},
+    {"domestic_advisor_start", "positionType", IsPositionGuiType},
+    {"domestic_advisor_offset", "positionType", IsPositionGuiType},
+    {"religion_decision", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -339,6 +346,20 @@ const SHardWiredElements kHardWiredElements[] = {
     {"reorg_window", {"left_list", "right_list", "unitname_1", "unitname_2", "closebutton"}},
     {"reorg_entry", kReorgRowElements},
     {"reorg_entry_right", kReorgRowElements},
+    // The court and religion tabs.
+    {"domesticpanel_court",
+     {"domestictext_rulertitles", "domestictext_rulername", "domestictext_inaugurationyear", "administration_skill",
+      "diplomatic_skill", "military_skill", "domesticpanel_court_select"}},
+    {"domesticpanel_greatmenentry",
+     {"greatmen_button", "domestictext_greatmen_name", "domestictext_greatmen_effect", "domestictext_greatmen_title",
+      "domestictext_greatmen_value", "domestictext_greatmen_desc", "greatman_skill"}},
+    {"domesticpanel_greatmen_selection_entry",
+     {"name", "effect", "title", "value", "desc", "purchase", "purchase_cost", "greatmen_button",
+      "great_men_exclusive_overlay", "greatman_skill"}},
+    {"domesticpanel_religion",
+     {"domestictext_ourreligion", "illustration_religion", "defender_of_the_faith_button", "decisions_listbox",
+      "tolerance_window", "defender_window", "rebel_window", "label_tolerance"}},
+    {"religion_decision", {"name", "select_button", "info_icon"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
