@@ -80,3 +80,7 @@ std::vector<SArtFile> MakeMilitaryArtFiles();
 // row's moving mark, a province row's siege mark and the panel's bottom
 // edge, written after the battle windows'.
 std::vector<SArtFile> MakeOutlinerArtFiles();
+// The policies tab's pictures (below gfx/interface/, PolicyArt.cpp): the
+// national ideas' strip (a 32 x 32 frame per idea of the sample world), the
+// empty idea slot and the government's two limit markers.
+std::vector<SArtFile> MakePolicyArtFiles();
