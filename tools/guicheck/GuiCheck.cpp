@@ -204,6 +204,23 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"reorg_window", "windowType", IsWindowGuiType},
     {"reorg_entry", "windowType", IsWindowGuiType},
     {"reorg_entry_right", "windowType", IsWindowGuiType},
+    // The policies tab: its slots, sliders, markers, selections and places.
+    {"idea_button", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"idea_selection_button", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"restriction_button", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"domestic_policy_slider_window", "windowType", IsWindowGuiType},
+    {"domesticpanel_idea_select", "windowType", IsWindowGuiType},
+    {"domesticpanel_fog_select", "windowType", IsWindowGuiType},
+    {"domesticpanel_fog_selection_entry", "windowType", IsWindowGuiType},
+    {"idea_start", "positionType", IsPositionGuiType},
+    {"idea_offset", "positionType", IsPositionGuiType},
+    {"domestic_policy_slider_start", "positionType", IsPositionGuiType},
+    {"domestic_policy_slider_offset", "positionType", IsPositionGuiType},
+    {"idea_selection_start", "positionType", IsPositionGuiType},
+    {"idea_selection_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -339,6 +356,14 @@ const SHardWiredElements kHardWiredElements[] = {
     {"reorg_window", {"left_list", "right_list", "unitname_1", "unitname_2", "closebutton"}},
     {"reorg_entry", kReorgRowElements},
     {"reorg_entry_right", kReorgRowElements},
+    // The policies tab's windows.
+    {"domesticpanel_policies", {"FOG_button"}},
+    {"domestic_policy_slider_window", {"policy_left", "policy_right", "policy_slider"}},
+    {"domesticpanel_idea_select", {"back_button"}},
+    {"domesticpanel_fog_select",
+     {"back_button", "domesticpanel_fog_select_list", "domestictext_fog_selection_name_current",
+      "domestictext_fog_selection_name_effect"}},
+    {"domesticpanel_fog_selection_entry", {"gov_name", "circle_text", "effect", "fog_selection_button"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
