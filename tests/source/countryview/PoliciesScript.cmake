@@ -59,6 +59,14 @@ function(expect_match output pattern what)
   endif()
 endfunction()
 
+function(expect_same_saves first second what)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${first}.kt7 ${WORK}/${second}.kt7
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${what}")
+  endif()
+endfunction()
+
 # The panel on the policies tab.
 set(open "move 512 384
 until-shown PauseText 1
@@ -176,10 +184,7 @@ list(LENGTH refused count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "the second idea order is refused once: ${refused}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/twice.kt7 ${WORK}/once.kt7 RESULT_VARIABLE differ)
-if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "the refused idea order changed the game")
-endif()
+expect_same_saves(twice once "the refused idea order changed the game")
 
 # --- tooltips --------------------------------------------------------------------------------
 set(hovers "")
@@ -205,8 +210,5 @@ list(LENGTH tips count)
 if(NOT count EQUAL 6)
   message(FATAL_ERROR "six arrow tooltips expected:\n${hovered_output}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/hovered.kt7 ${WORK}/unhovered.kt7 RESULT_VARIABLE differ)
-if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "hovering the arrows changed the save")
-endif()
+expect_same_saves(hovered unhovered "hovering the arrows changed the save")
 file(REMOVE_RECURSE ${WORK})
