@@ -67,7 +67,8 @@ protected:
         m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
         m_game.SetCountryController(Tag("ORM"), CONTROLLER_COMPUTER);
         Country("VEL").SetIdeaSlot(Idea("tolerant_faith"), 0, false);
-        SetGovernmentLevel("VEL", 1);
+        // Fixtures with technology of their own may have no government table.
+        if (GetTechnologyDatabase().FindTable("government_tech")) SetGovernmentLevel("VEL", 1);
         m_messages.Clear();
     }
     void TearDown() override {
