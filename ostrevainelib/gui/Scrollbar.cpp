@@ -234,13 +234,24 @@ int32_t CScrollbar::GetTravel() const {
     return m_firstArrowPlace.y - FirstArrowEnd() - slider.y;
 }
 
-void CScrollbar::PlaceSlider() {
+float CScrollbar::OffsetOfValue(int32_t value) const {
     const int64_t span = int64_t(m_range.maximum) - m_range.minimum;
     // An empty range (a list that still fits) keeps the knob at the start.
-    const float along = span == 0 ? 0.0f
-                                  : static_cast<float>(GetTravel()) *
-                                        (static_cast<float>(m_value - m_range.minimum) / 1000.0f) /
-                                        (static_cast<float>(span) / 1000.0f);
+    return span == 0 ? 0.0f
+                     : static_cast<float>(GetTravel()) * (static_cast<float>(value - m_range.minimum) / 1000.0f) /
+                           (static_cast<float>(span) / 1000.0f);
+}
+
+SGuiPoint CScrollbar::GetPlaceOfValue(int32_t thousandths) const {
+    const int32_t value = std::clamp(thousandths, std::min(m_range.minimum, m_range.maximum),
+                                     std::max(m_range.minimum, m_range.maximum));
+    const int32_t along = static_cast<int32_t>(OffsetOfValue(value)) + FirstArrowEnd();
+    if (m_horizontal) return {To16(along), To16(static_cast<int32_t>(m_sliderOffsetY))};
+    return {To16(static_cast<int32_t>(m_sliderOffsetX)), To16(along)};
+}
+
+void CScrollbar::PlaceSlider() {
+    const float along = OffsetOfValue(m_value);
     if (m_horizontal) {
         m_sliderOffsetX = along;
         m_sliderPlace = {To16(static_cast<int32_t>(along) + FirstArrowEnd()), To16(static_cast<int32_t>(m_sliderOffsetY))};

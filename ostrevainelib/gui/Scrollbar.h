@@ -115,6 +115,9 @@ public:
     int32_t GetTravel() const;
     // The knob's offset along the bar (from the end of the first arrow).
     float GetSliderOffset() const { return m_horizontal ? m_sliderOffsetX : m_sliderOffsetY; }
+    // Where the knob's corner stands, relative to the bar's corner, when the
+    // bar holds the value (thousandths, clamped into the range).
+    SGuiPoint GetPlaceOfValue(int32_t thousandths) const;
     // Where the layout put each child, relative to the bar's corner.
     SGuiPoint GetSliderPlace() const { return m_sliderPlace; }
     SGuiPoint GetFirstArrowPlace() const { return m_firstArrowPlace; }
@@ -172,6 +175,8 @@ private:
     void Hold(bool towardSecond);
     void Layout();
     void PlaceSlider();
+    // The knob's offset along the track for a value.
+    float OffsetOfValue(int32_t value) const;
     void SetValueFromOffset(float offset);
     int32_t FirstArrowEnd() const;
     bool SliderDisabled() const;

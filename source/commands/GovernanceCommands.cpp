@@ -103,6 +103,9 @@ bool CChangeIdea::IsValidInGame() const {
     if (!country || !IsRealIdea(m_idea)) return false;
     const auto& slots = country->GetIdeas();
     if (m_slot < 0 || static_cast<size_t>(m_slot) >= slots.size()) return false;
+    // The slot table holds one place per idea of the game; only the first
+    // slots the government technology opens may be filled.
+    if (m_slot >= country->GetTechnology().GetAllowedIdeas()) return false;
     // The screen offered it long ago: still not held, still allowed, and a
     // held idea is only replaced at 0 stability or more.
     if (country->HasIdea(m_idea) || !m_idea->IsAllowedFor(GetTag())) return false;

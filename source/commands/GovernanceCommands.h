@@ -20,8 +20,9 @@ class CWriter;
 // changeidea = { <base> country = "C" value = SLOT idea = "NAME" }: the idea
 // goes into the slot; replacing a held idea costs 3.0 stability and rolls
 // revolts with the risk raised by the whole points stability was below +3.
-// Refused for a slot outside the country's, an idea held already or not
-// allowed, and a replacement below 0 stability.
+// Refused for a slot outside the country's (or beyond those its government
+// technology opens), an idea held already or not allowed, and a replacement
+// below 0 stability.
 class CChangeIdea : public CCountryCommand {
 public:
     explicit CChangeIdea(const CCountryTag& tag = CCountryTag(), const CIdea* idea = nullptr, int32_t slot = -1);

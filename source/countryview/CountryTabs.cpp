@@ -3,6 +3,7 @@
 
 #include "countryview/CountryTab.h"
 #include "countryview/CourtView.h"
+#include "countryview/PoliciesView.h"
 #include "countryview/ReligionView.h"
 
 namespace {
@@ -26,6 +27,7 @@ private:
 std::unique_ptr<CCountryTab> MakeCountryTab(CInGameIdler& owner, int32_t index) {
     switch (index) {
         // Each tab's own class takes its case here as it is built.
+        case 1: return std::make_unique<CPoliciesView>(owner);
         case 3: return std::make_unique<CCourtView>(owner);
         case 5: return std::make_unique<CReligionView>(owner);
         default:

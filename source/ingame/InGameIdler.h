@@ -207,6 +207,7 @@ public:
     // Next frame, if the panel is open, the current tab gets CommitChanges,
     // Hide and Show (dialogs that changed what the tab shows ask for it).
     void RequestCountryTabRebuild() override { m_countryTabRebuild = true; }
+    bool IsCountryTabRebuildRequested() const { return m_countryTabRebuild; }
     // The current tab is shown again while the panel window is visible
     // (the player's own budget and maintenance orders, executed).
     void RefreshCountryTab() override;

@@ -27,6 +27,7 @@
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
 #include "gui/EditBox.h"
+#include "gui/GuiButton.h"
 #include "gui/GuiButtonType.h"
 #include "ingame/SaveGame.h"
 #include "graphics/GraphicalObject.h"
@@ -34,7 +35,9 @@
 #include "gui/Gui.h"
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
+#include "gui/Scrollbar.h"
 #include "gui/ScrollingListbox.h"
+#include "gui/SpriteButton.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
@@ -53,7 +56,8 @@ namespace {
 using FWords = const std::vector<std::string>&;
 
 // A shown top-level object of the GUI named so, or the element of a shown
-// window ("WINDOW/ELEMENT"); "NAME#N" is the N-th shown object of the name
+// window ("WINDOW/ELEMENT", "WINDOW/SUB/ELEMENT", a scroll bar's part as
+// "WINDOW/BAR/PART"); "NAME#N" is the N-th shown object of the name
 // in the order they were made (a list's rows). Null when there is none.
 CGuiObject* FindShownGuiObject(const std::string& path) {
     const CGameState* state = GetGameState();
@@ -80,6 +84,14 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
         std::string rest = path.substr(slash + 1);
         // Down through shown sub-windows: WINDOW/SUB/NAME.
         for (size_t next = rest.find('/'); window && next != std::string::npos; next = rest.find('/')) {
+            // A scroll bar's part: .../BAR/PART (its arrows, knob or track).
+            if (const CScrollbar* bar = window->GetScrollbar(rest.substr(0, next))) {
+                const std::string part = rest.substr(next + 1);
+                for (CButton* child : {static_cast<CButton*>(bar->GetFirstArrow()), static_cast<CButton*>(bar->GetSecondArrow()),
+                                       static_cast<CButton*>(bar->GetSlider()), static_cast<CButton*>(bar->GetTrack())})
+                    if (child && child->IsVisible() && child->GetName() == part) return child;
+                break;
+            }
             CFixedWindow* sub = window->GetSubWindow(rest.substr(0, next));
             window = sub && sub->IsVisible() ? sub : nullptr;
             rest = rest.substr(next + 1);
@@ -338,6 +350,17 @@ void CUiScriptRun::AddVerbs() {
     // size, a check box's state ("element WINDOW/NAME frame 2", "... text
     // Political", "... size 84 103", "... checked yes"); a sub-window's
     // element as WINDOW/SUB/NAME.
+    // Whether a shown button takes clicks ("state WINDOW/NAME enabled", "...
+    // disabled"; "... hidden" when it is not shown, "... none" for another
+    // element).
+    reader.AddVerb("state", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const CGuiObject* element = FindShownGuiObject(words[1]);
+        const auto* button = dynamic_cast<const CButton*>(element);
+        out << "state " << words[1] << " "
+            << (!element ? "hidden" : !button ? "none" : button->IsEnabled() ? "enabled" : "disabled") << "\n";
+        return true;
+    });
     reader.AddVerb("element", [](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
         const CGuiObject* element = FindShownGuiObject(words[1]);

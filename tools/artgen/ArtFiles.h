@@ -84,3 +84,7 @@ std::vector<SArtFile> MakeOutlinerArtFiles();
 // the advisors' portraits a frame per type, the exclusive mark, a badge per
 // religion and a picture per religion group.
 std::vector<SArtFile> MakeCourtArtFiles();
+// The policies tab's pictures (below gfx/interface/, PolicyArt.cpp): the
+// national ideas' strip (a 32 x 32 frame per idea of the sample world), the
+// empty idea slot and the government's two limit markers.
+std::vector<SArtFile> MakePolicyArtFiles();

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     if (const int result = WriteToolFiles("artgen", argv[1], MakeOutlinerArtFiles())) return result;
     // The court and religion tabs.
     if (const int result = WriteToolFiles("artgen", argv[1], MakeCourtArtFiles())) return result;
+    // The policies tab's pictures.
+    if (const int result = WriteToolFiles("artgen", argv[1], MakePolicyArtFiles())) return result;
     // The flags follow the countries the folder lists.
     std::vector<SArtFile> flags;
     std::string error;

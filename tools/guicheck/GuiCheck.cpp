@@ -211,6 +211,23 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"domestic_advisor_start", "positionType", IsPositionGuiType},
     {"domestic_advisor_offset", "positionType", IsPositionGuiType},
     {"religion_decision", "windowType", IsWindowGuiType},
+    // The policies tab: its slots, sliders, markers, selections and places.
+    {"idea_button", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"idea_selection_button", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"restriction_button", "guiButtonType",
+     [](const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }},
+    {"domestic_policy_slider_window", "windowType", IsWindowGuiType},
+    {"domesticpanel_idea_select", "windowType", IsWindowGuiType},
+    {"domesticpanel_fog_select", "windowType", IsWindowGuiType},
+    {"domesticpanel_fog_selection_entry", "windowType", IsWindowGuiType},
+    {"idea_start", "positionType", IsPositionGuiType},
+    {"idea_offset", "positionType", IsPositionGuiType},
+    {"domestic_policy_slider_start", "positionType", IsPositionGuiType},
+    {"domestic_policy_slider_offset", "positionType", IsPositionGuiType},
+    {"idea_selection_start", "positionType", IsPositionGuiType},
+    {"idea_selection_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -360,6 +377,14 @@ const SHardWiredElements kHardWiredElements[] = {
      {"domestictext_ourreligion", "illustration_religion", "defender_of_the_faith_button", "decisions_listbox",
       "tolerance_window", "defender_window", "rebel_window", "label_tolerance"}},
     {"religion_decision", {"name", "select_button", "info_icon"}},
+    // The policies tab's windows.
+    {"domesticpanel_policies", {"FOG_button"}},
+    {"domestic_policy_slider_window", {"policy_left", "policy_right", "policy_slider"}},
+    {"domesticpanel_idea_select", {"back_button"}},
+    {"domesticpanel_fog_select",
+     {"back_button", "domesticpanel_fog_select_list", "domestictext_fog_selection_name_current",
+      "domestictext_fog_selection_name_effect"}},
+    {"domesticpanel_fog_selection_entry", {"gov_name", "circle_text", "effect", "fog_selection_button"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -30,9 +30,25 @@
 namespace {
 
 // VEL (machine 1, this machine's player, human) and ORM (machine 2, the
-// computer's) follow aurelic; VEL's slot 0 holds tolerant_faith.
+// computer's) follow aurelic; VEL's slot 0 holds tolerant_faith. Government
+// technology opens one idea slot at level 0, two from level 1; VEL stands
+// at level 1.
 class GovernanceCommandsTest : public CCommandWorld {
 protected:
+    std::string TechnologyText() const override {
+        return "tables = { land_tech = { technology = { id = 0 average_year = 1400 } }\r\n"
+               "government_tech = { technology = { id = 0 average_year = 1400 allowed_ideas = 1 }\r\n"
+               "technology = { id = 1 average_year = 1410 allowed_ideas = 2 } } }\r\n"
+               "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
+    }
+    void SetGovernmentLevel(const char* tag, int32_t level) {
+        const CTechnologyTable* table = GetTechnologyDatabase().FindTable("government_tech");
+        ASSERT_NE(table, nullptr);
+        CTechnologyStatus& status = Country(tag).GetTechnologyStatus();
+        status.SetLevel(table->GetIndex(), level);
+        status.RebuildBonuses();
+        ASSERT_EQ(Country(tag).GetTechnology().GetAllowedIdeas(), level == 0 ? 1 : 2);
+    }
     void SetUp() override {
         CCommandWorld::SetUp();
         Read("NEWIDEAWE = { }\r\nNEWIDEAOTHER = { }\r\nCLAIM_DEFENDER = { }\r\nCLAIM_DEFENDER_OTHER = { }\r\n"
@@ -51,6 +67,8 @@ protected:
         m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
         m_game.SetCountryController(Tag("ORM"), CONTROLLER_COMPUTER);
         Country("VEL").SetIdeaSlot(Idea("tolerant_faith"), 0, false);
+        // Fixtures with technology of their own may have no government table.
+        if (GetTechnologyDatabase().FindTable("government_tech")) SetGovernmentLevel("VEL", 1);
         m_messages.Clear();
     }
     void TearDown() override {
@@ -75,6 +93,8 @@ struct SIdeaCase {
     int32_t stability;
     bool valid;
     int32_t stabilityAfter;
+    // VEL's government technology level: 1 opens two slots, 0 one.
+    int32_t governmentLevel = 1;
 };
 
 class ChangeIdeaWorld : public GovernanceCommandsTest, public ::testing::WithParamInterface<SIdeaCase> {};
@@ -84,6 +104,7 @@ class ChangeIdeaWorld : public GovernanceCommandsTest, public ::testing::WithPar
 TEST_P(ChangeIdeaWorld, Cases) {
     const SIdeaCase& c = GetParam();
     CCountry& vel = Country("VEL");
+    ASSERT_NO_FATAL_FAILURE(SetGovernmentLevel("VEL", c.governmentLevel));
     vel.ChangeStability(CFixedPoint::FromRaw(c.stability) - vel.GetStability());
     CChangeIdea command(Tag("VEL"), c.idea ? Idea(c.idea) : nullptr, c.slot);
     ASSERT_FALSE(vel.GetControlledProvinces().empty());
@@ -110,7 +131,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeIdeaWorld,
                                            SIdeaCase{"idea_held_already", "tolerant_faith", 1, 1000, false, 0},
                                            SIdeaCase{"no_idea", nullptr, 1, 1000, false, 0},
                                            SIdeaCase{"slot_minus_one", "open_courts", -1, 1000, false, 0},
-                                           SIdeaCase{"slot_beyond", "open_courts", 2, 1000, false, 0}),
+                                           SIdeaCase{"slot_beyond", "open_courts", 2, 1000, false, 0},
+                                           // A slot the technology has not opened yet, though the
+                                           // slot table (one per idea) has room for it.
+                                           SIdeaCase{"slot_at_allowed_count", "open_courts", 1, 1000, false, 0, 0},
+                                           SIdeaCase{"slot_twelve", "open_courts", 12, 1000, false, 0, 0},
+                                           SIdeaCase{"slot_below_allowed_count", "open_courts", 0, 3000, true, 0, 0}),
                          [](const ::testing::TestParamInfo<SIdeaCase>& info) { return std::string(info.param.name); });
 
 // The human pays the cost, the computer nothing; a religion with a defender

@@ -77,6 +77,7 @@ protected:
         WriteTinyWorldMap(m_dir.Path());
         ASSERT_FALSE(HasFailure()) << "the tiny world is not written";
         AddShipGroups();
+        ASSERT_NO_FATAL_FAILURE(EditWorld());
         ASSERT_NO_FATAL_FAILURE(StartWorldDatabases(m_startUp));
         m_screen = LaunchInGameScreen(m_startUp, true, m_result, m_progress, m_frontEnd);
         ASSERT_NE(m_screen, nullptr);
@@ -96,6 +97,9 @@ protected:
         DestroyDatabases();
         InstallGameGraphicsFactory(nullptr);
     }
+
+    // A derived fixture's own changes to the copied world, before it loads.
+    virtual void EditWorld() {}
 
     // Two groups for the ship button's threshold.
     void AddShipGroups() {
