@@ -80,3 +80,7 @@ std::vector<SArtFile> MakeMilitaryArtFiles();
 // row's moving mark, a province row's siege mark and the panel's bottom
 // edge, written after the battle windows'.
 std::vector<SArtFile> MakeOutlinerArtFiles();
+// The country panel's military tab pictures (below gfx/interface/,
+// MilitaryTabArt.cpp): the morale standard and a unit type's value, written
+// after the outliner's.
+std::vector<SArtFile> MakeMilitaryTabArtFiles();
