@@ -2,7 +2,8 @@
 // MakeMilitaryTabArtFiles): the morale standard, seven 24 x 24 frames whose
 // banner rises a step each (the first bare); and a unit type's value, twelve
 // 16 x 16 frames of a bar of pips filling from the left (the first empty,
-// the last full), shown at the value + 1.
+// the last full), shown at the value + 1; and the land type buttons'
+// caption background, 120 x 24, wide enough for a unit type's name.
 #include "artgen/ArtFiles.h"
 
 namespace {
@@ -34,5 +35,8 @@ std::vector<SArtFile> MakeMilitaryTabArtFiles() {
     return {
         {"gfx/interface/military_morale.tga", MakeArtTga(168, 24, 32, true, MoralePixel)},
         {"gfx/interface/unit_stat_values.tga", MakeArtTga(192, 16, 32, true, ValuePixel)},
+        {"gfx/interface/military_type_button.tga", MakeArtTga(120, 24, 32, true, [](int32_t x, int32_t y) {
+             return (x < 2 || y < 2 || x >= 118 || y >= 22) ? 0xFF6080C0u : 0xFF102040u;
+         })},
     };
 }

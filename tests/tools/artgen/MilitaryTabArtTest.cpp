@@ -6,5 +6,5 @@
 // The military tab's pictures: two runs agree and the committed files are
 // what artgen makes now.
 TEST(MilitaryTabArtTest, RunsAgreeAndMatchTheCommittedFiles) {
-    ExpectArtFilesCommitted(MakeMilitaryTabArtFiles(), MakeMilitaryTabArtFiles(), 2u);
+    ExpectArtFilesCommitted(MakeMilitaryTabArtFiles(), MakeMilitaryTabArtFiles(), 3u);
 }
