@@ -155,8 +155,9 @@ const char* CMilitaryView::WarExhaustionColour(CFixedPoint exhaustion, CFixedPoi
 }
 
 void CMilitaryView::Show() {
-    // Shown already: the sliders hold what the player set since.
-    const bool readSliders = !IsShown();
+    // Shown already (re-shown): a slider the player moved since keeps its
+    // setting; the others read the country again.
+    const bool reshown = IsShown();
     CCountryTab::Show();
     const CCountry* country = PlayerCountry();
     CFixedWindow* window = GetWindow();
@@ -180,23 +181,26 @@ void CMilitaryView::Show() {
             SetTabText(window, side.labels[2], ViewText("MVIEW_TOTAL"));
             SetTabText(window, side.labels[3], ViewText("MVIEW_MAXIMUM"));
             SetTabText(window, side.labels[4], ViewText("MVIEW_MAINTENANCE"));
-            FillSide(*country, naval, readSliders);
+            FillSide(*country, naval, reshown);
         }
     }
     if (CFixedWindow* select = GetSelectWindow()) select->Hide();
     Refresh();
 }
 
-void CMilitaryView::FillSide(const CCountry& country, bool naval, bool readSlider) {
+void CMilitaryView::FillSide(const CCountry& country, bool naval, bool reshown) {
     CFixedWindow* window = GetWindow();
     const SMilitarySide& side = SideOf(naval);
     const CFixedPoint size = naval ? country.GetNavySize() : country.GetArmySize();
     const CFixedPoint limit = naval ? country.GetNavalForceLimit() : country.GetLandForceLimit();
     SetTabText(window, side.total, IntToString(size.GetRaw() / 1000));
     SetTabText(window, side.maximum, IntToString(limit.GetRaw() / 1000));
-    if (CScrollbar* slider = readSlider ? window->GetScrollbar(side.slider) : nullptr) {
+    int32_t& shown = m_sliderShown[naval ? 1 : 0];
+    CScrollbar* slider = window->GetScrollbar(side.slider);
+    if (slider && (!reshown || slider->GetValue() == shown)) {
         const CFixedPoint setting = naval ? country.GetNavalMaintenance() : country.GetLandMaintenance();
         slider->SetValue(static_cast<float>(setting.GetRaw()) / 1000.0f * 100.0f, false);
+        shown = slider->GetValue();
     }
     SetTabFrame(window, side.morale, MoraleFrame(naval ? country.GetNavalMorale() : country.GetLandMorale()));
 }
@@ -273,10 +277,13 @@ void CMilitaryView::OnTypeButton(CButton& button) {
             const CSubUnitDefinition* type = *it;
             if (!type || type->GetCategory() != category) continue;
             if (type->GetUnitType() != KW_NONE && type->GetUnitType() != country->GetUnitType()) continue;
-            list->AddRow(new CSelectNewUnitType(GetOwner(), *type), true);
+            auto* row = new CSelectNewUnitType(GetOwner(), *type);
+            // The rows' windows are not the choice's children: each takes
+            // the tab's tag itself, so that its tooltips come to the tab.
+            row->SetTag(kTabTag);
+            list->AddRow(row, true);
         }
     }
-    // The new rows carry the tab's tag too.
     select->SetTag(kTabTag);
     window->Hide();
     select->Show();

@@ -24,10 +24,10 @@ public:
     explicit CMilitaryView(CInGameIdler& owner);
     ~CMilitaryView() override;
 
-    // Fills the tab from the country. The sliders are read from the country
-    // only when the tab was hidden: a Show while it is shown (the country
-    // panel re-shown after an order, or a new preferred type) keeps what the
-    // player set on them since.
+    // Fills the tab from the country. A Show while the tab is shown (the
+    // country panel re-shown after an order, or a new preferred type) keeps
+    // a slider the player moved since the last reading; every other slider
+    // reads the country's setting.
     void Show() override;
     void Hide() override;
     // Posts change_maintenance with both sliders' settings, moved or not.
@@ -50,7 +50,7 @@ public:
 
 private:
     const CCountry* PlayerCountry() const;
-    void FillSide(const CCountry& country, bool naval, bool readSlider);
+    void FillSide(const CCountry& country, bool naval, bool reshown);
     std::string MaintenanceHeader(const CCountry& country, bool naval) const;
     std::string MaintenanceText(const CCountry& country, bool naval) const;
     std::string WarExhaustionHeader(const CCountry& country) const;
@@ -60,4 +60,6 @@ private:
     CButtonObserverGlue<CMilitaryView> m_typeButtonGlue;
     CButtonObserverGlue<CMilitaryView> m_backButtonGlue;
     std::array<const CSubUnitDefinition*, kCategories> m_shownTypes{};
+    // The land and naval sliders' values as last read from the country.
+    std::array<int32_t, 2> m_sliderShown{-1, -1};
 };

@@ -9,8 +9,9 @@
 # - the land slider's knob is dragged from 100 to 50: the maintenance
 #   tooltip's total falls from the full to the lowered cost;
 # - "cavalry_type_button" opens the choice, one row (the unit type of no
-#   group: Tamsar's steppe riders are of another group); its button posts
-#   one change_prefered_unit of it;
+#   group: Tamsar's steppe riders are of another group) whose offensive
+#   fire icon gives its value; its button posts one change_prefered_unit
+#   of it;
 # - once executed the tab fills itself again: the choice is hidden, the tab
 #   shown, the button's tooltip names the new type, and the moved land
 #   slider stays;
@@ -24,7 +25,8 @@ set(save ${CMAKE_CURRENT_LIST_DIR}/../../data/countryview/military.save)
 
 # The tab window stands at 10, 80 with its children 10 pixels in: the land
 # morale icon at 140, 336 (24 x 24), the land slider's bar from 30, 430
-# (150 x 16), its knob at 100 centred on x 139, at 50 on x 89.
+# (150 x 16), its knob at 100 centred on x 139, at 50 on x 89; the
+# choice's first row from 20, 120, its offensive fire icon 150, 6 in it.
 file(WRITE ${WORK}/script.txt "move 512 384
 until-shown PauseText 1
 frames 2
@@ -54,6 +56,9 @@ click domesticpanel_military/cavalry_type_button
 frames 2
 visible domesticpanel_unit_select
 element domesticpanel_unit_select/domesticpanel_unit_select_list
+move 176 132
+frames 3
+tooltip
 click domesticpanel_unit_selection_entry#1/unit_selection_button
 frames 3
 commands
@@ -89,6 +94,12 @@ list(JOIN expected "#" expected)
 if(NOT joined STREQUAL expected)
   message(FATAL_ERROR "the script's lines differ from what the tab should show:\n${joined}\n${output}")
 endif()
+
+# The row's offensive fire icon gives its value.
+if(NOT output MATCHES "\ntooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Offensive fire 0\n")
+  message(FATAL_ERROR "the row's fire icon does not give its value:\n${output}")
+endif()
+string(REGEX REPLACE "\ntooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Offensive fire[^\n]*" "" output "${output}")
 
 # The cavalry button's tooltip names the chosen type.
 if(NOT output MATCHES "\ntooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Preferred type: Mounted Sergeants\n")

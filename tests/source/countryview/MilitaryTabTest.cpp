@@ -12,6 +12,7 @@
 
 #include "commands/ConstructionCommands.h"
 #include "core/Conversions.h"
+#include "country/CountryOrders.h"
 #include "countryview/MilitaryView.h"
 #include "countryview/UnitTypeSelect.h"
 #include "countryview/ViewText.h"
@@ -213,22 +214,25 @@ TEST_F(MilitaryTabTest, MaintenanceCostsFollowTheSlidersAndLeavingPostsThem) {
 }
 
 // The panel re-shown while the tab is shown (an executed maintenance order
-// of the player's) keeps the sliders the player moved; a Show after a Hide
-// reads the country's settings again.
+// of the player's) keeps the slider the player moved and reads the unmoved
+// one from the country again; a Show after a Hide reads both.
 TEST_F(MilitaryTabTest, AReshowKeepsTheMovedSlidersAShowAfterHideReadsTheCountry) {
     m_player->SetLandAndNavalMaintenance(CFixedPoint(1000), CFixedPoint(1000));
     m_screen->ShowMilitaryTab();
     Slider("land_slider").SetValue(30.0f, true);
+    CChangeMaintenanceCommand order(m_player->GetTag(), CFixedPoint(200), CFixedPoint(400));
+    order.Execute();
+    EXPECT_TRUE(m_tab->IsShown());
+    EXPECT_EQ(Slider("land_slider").GetValue(), 30000) << "moved";
+    EXPECT_EQ(Slider("naval_slider").GetValue(), 40000) << "unmoved: the country's";
     Slider("naval_slider").SetValue(60.0f, true);
     m_screen->RefreshCountryTab();
-    EXPECT_TRUE(m_tab->IsShown());
     EXPECT_EQ(Slider("land_slider").GetValue(), 30000);
     EXPECT_EQ(Slider("naval_slider").GetValue(), 60000);
-    m_tab->CommitChanges();
     m_tab->Hide();
     m_tab->Show();
-    EXPECT_EQ(Slider("land_slider").GetValue(), 100000);
-    EXPECT_EQ(Slider("naval_slider").GetValue(), 100000);
+    EXPECT_EQ(Slider("land_slider").GetValue(), 20000);
+    EXPECT_EQ(Slider("naval_slider").GetValue(), 40000);
 }
 
 // The choice offers the enabled types of the clicked button's category,
