@@ -31,6 +31,7 @@
 #include "source/provinceview/MilitaryViewsWorld.h"
 #include "source/provinceview/PanelOrders.h"
 #include "ostrevainelib/data/DataTestSupport.h"
+#include "text/Localisation.h"
 
 namespace {
 
@@ -410,4 +411,26 @@ TEST_F(MilitaryTabTest, TheCountrysMilitaryFigures) {
     EXPECT_EQ(m_player->GetNavalMoraleTooltip().rfind(ViewText("COUNTRY_MORALE_TECH"), 0), 0u);
     EXPECT_EQ(m_player->GetLandForceLimitTooltip().rfind(ViewText("BASE"), 0), 0u);
     EXPECT_EQ(m_player->GetNavalForceLimitTooltip().rfind(ViewText("BASE"), 0), 0u);
+}
+
+// Every key the tab and its rows look up is in the sample world's tables
+// (a missing one would show the key itself), the units' descriptions too.
+TEST_F(MilitaryTabTest, EveryKeyTheTabShowsIsInTheTables) {
+    const char* keys[] = {
+        "MVIEW_LAND", "MVIEW_NAVAL", "MVIEW_MORALE", "MVIEW_TOTAL", "MVIEW_MAXIMUM", "MVIEW_MAINTENANCE",
+        "WAR_EXHUASTION_LABEL", "WARE_EFFECTS", "WE_MODIFIED_BY", "INF", "CAV", "ART", "BIGSHIP", "SMALLSHIP",
+        "GALLEY", "TRANSPORT", "NO_CANNON", "NO_HORSE", "LAND_MORALE", "NAVAL_MORALE", "COUNTRY_MORALE_TECH",
+        "MIL_VIEW_NUMBER", "MIL_VIEW_TYPE", "MIL_VIEW_TYPE_DESCR", "MIL_VIEW_LAND", "MIL_VIEW_NAVAL",
+        "MIL_VIEW_LAND_DESCR", "MIL_VIEW_LAND_TOTAL", "MIL_VIEW_NAVAL_TOTAL", "MIL_VIEW_LAND_SUPPORT",
+        "MIL_VIEW_NAVAL_SUPPORT", "MIL_VIEW_MAINT", "OFFENSIVE_FIRE", "DEFENSIVE_FIRE", "OFFENSIVE_SHOCK",
+        "DEFENSIVE_SHOCK", "OFFENSIVE_MORALE", "DEFENSIVE_MORALE", "MANEUVER", "CANNONS", "HULLSIZE", "SAILSPEED",
+        "OFFENSEFIRE", "DEFENSEFIRE", "OFFENSESHOCK", "DEFENSESHOCK", "OFFENSEMORALE", "DEFENSEMORALE", "FIREDESCR",
+        "SHOCKDESCR", "MORALEDESCR"};
+    for (const char* key : keys) EXPECT_TRUE(GetTextDatabase()->HasKey(key)) << key;
+    for (size_t i = 0; i < GetSubUnitDefinitionDatabase().GetCount(); ++i)
+        if (const CSubUnitDefinition* type = GetSubUnitDefinitionDatabase().GetByIndex(static_cast<int64_t>(i));
+            type && !type->GetName().empty()) {
+            EXPECT_TRUE(GetTextDatabase()->HasKey(type->GetName())) << type->GetName();
+            EXPECT_TRUE(GetTextDatabase()->HasKey(type->GetName() + "DESCR")) << type->GetName();
+        }
 }
