@@ -194,6 +194,10 @@ void CChangeMaintenanceCommand::Execute() {
     country->SetLandAndNavalMaintenance(m_land, m_naval);
     country->RebuildModifiers();
     country->UpdateMaxManpower();
+    // The local player's own setting: the country panel's current tab shows
+    // it again (a tab keeps what the player moved since it was shown).
+    if (IsLocalPlayerCountry(*country))
+        if (CKT7Idler* screen = country->GetIdler()) screen->RefreshCountryTab();
 }
 
 bool CCreateCoTCommand::IsValidInGame() const {

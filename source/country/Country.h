@@ -557,6 +557,11 @@ public:
     CFixedPoint GetOccupationShare(bool countSieges, bool capitalContinentOnly) const;
     const CStaticModifier& GetBuiltInModifier(int32_t which) const;
     CStaticModifier GetPrestigeModifier() const;
+    // The military tab's: the war_exhaustion static modifier as it now
+    // applies (scaled by the war exhaustion at the last rebuild), and the
+    // ships of every navy, in thousandths.
+    CStaticModifier GetWarExhaustionModifier() const;
+    CFixedPoint GetNavySize() const;
     CStaticModifier GetStabilityModifier() const;
     CStaticModifier GetPositiveStabilityModifier() const;
     CStaticModifier GetNegativeStabilityModifier() const;

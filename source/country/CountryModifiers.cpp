@@ -314,6 +314,7 @@ const CStaticModifier& CCountry::GetBuiltInModifier(int32_t which) const {
 }
 
 CStaticModifier CCountry::GetPrestigeModifier() const { return GetBuiltInModifier(BUILTIN_PRESTIGE); }
+CStaticModifier CCountry::GetWarExhaustionModifier() const { return GetBuiltInModifier(BUILTIN_WAR_EXHAUSTION); }
 CStaticModifier CCountry::GetStabilityModifier() const { return GetBuiltInModifier(BUILTIN_STABILITY); }
 CStaticModifier CCountry::GetPositiveStabilityModifier() const {
     return GetBuiltInModifier(BUILTIN_POSITIVE_STABILITY);

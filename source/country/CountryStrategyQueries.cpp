@@ -130,3 +130,10 @@ int32_t CCountry::GetBuildingCount(const CBuilding& building) const {
             if (const CProvince* p = GetProvince(id); p && p->HasBuilding(&building)) ++count;
     return count;
 }
+
+CFixedPoint CCountry::GetNavySize() const {
+    int64_t ships = 0;
+    for (const std::unique_ptr<CUnit>& unit : m_units)
+        if (unit && !unit->IsArmy()) ships += unit->GetSubUnitCount();
+    return CFixedPoint(static_cast<int32_t>(std::min<int64_t>(ships * 1000, INT32_MAX)));
+}

@@ -7,10 +7,10 @@
 
 void SetTabText(CFixedWindow* window, const std::string& name, const std::string& text) {
     if (!window) return;
-    if (CInstantTextBox* box = window->GetInstantTextBox(name))
-        box->SetText(text);
-    else if (CTextLabel* label = window->GetTextLabel(name))
+    if (CTextLabel* label = window->GetTextLabel(name))
         label->SetText(text);
+    else if (CInstantTextBox* box = window->GetInstantTextBox(name))
+        box->SetText(text);
 }
 
 void SetTabFrame(CFixedWindow* window, const std::string& name, int32_t frame) {

@@ -5,6 +5,7 @@
 #include "data/ObjectId.h"
 #include "data/Random.h"
 #include "commands/StandingCommands.h"
+#include "countryview/TabWidgets.h"
 #include "gui/EditBox.h"
 #include "gui/PictureButton.h"
 #include "gui/FixedWindow.h"
@@ -46,17 +47,9 @@ bool IsSounding(int32_t id) { return id >= 0 && GetSound()->IsPlaying(id); }
 
 namespace militaryview {
 
-void SetLabel(CFixedWindow* window, const std::string& name, const std::string& text) {
-    if (!window) return;
-    if (CTextLabel* label = window->GetTextLabel(name))
-        label->SetText(text);
-    else if (CInstantTextBox* box = window->GetInstantTextBox(name))
-        box->SetText(text);
-}
+void SetLabel(CFixedWindow* window, const std::string& name, const std::string& text) { SetTabText(window, name, text); }
 
-void SetFrame(CFixedWindow* window, const std::string& name, int32_t frame) {
-    if (CIcon* icon = window ? window->GetIcon(name) : nullptr) icon->SetLayer(frame);
-}
+void SetFrame(CFixedWindow* window, const std::string& name, int32_t frame) { SetTabFrame(window, name, frame); }
 
 void SetShield(CFixedWindow* window, const std::string& name, int32_t countryIndex) {
     if (CIcon* icon = window ? window->GetIcon(name) : nullptr) icon->SetValue(countryIndex);

@@ -88,3 +88,7 @@ std::vector<SArtFile> MakeCourtArtFiles();
 // national ideas' strip (a 32 x 32 frame per idea of the sample world), the
 // empty idea slot and the government's two limit markers.
 std::vector<SArtFile> MakePolicyArtFiles();
+// The country panel's military tab pictures (below gfx/interface/,
+// MilitaryTabArt.cpp): the morale standard and a unit type's value, written
+// after the outliner's.
+std::vector<SArtFile> MakeMilitaryTabArtFiles();

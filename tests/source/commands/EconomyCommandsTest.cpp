@@ -289,4 +289,36 @@ TEST_F(EconomyCommandsWorld, TheBankLoanTakesTheCarriedId) {
     EXPECT_FALSE(Run(zero, 1));
 }
 
+// The military tab's maintenance order: executed for the local player's
+// country, the country panel's current tab is shown again; for another
+// country, or when refused, nothing is.
+TEST_F(EconomyCommandsWorld, TheLocalPlayersMaintenanceReshowsTheCountryTab) {
+    class CTabCountingScreen : public CKT7Idler {
+    public:
+        CTabCountingScreen() : CKT7Idler(nullptr, [] { return 0.0; }) {}
+        void RefreshCountryTab() override { ++reshows; }
+        int32_t reshows = 0;
+    } screen;
+    m_game.SetCurrentScreen(&screen);
+    const struct {
+        const char* name;
+        const char* tag;
+        int32_t land;
+        bool valid;
+        int32_t reshows;
+    } cases[] = {
+        {"the player's", "VEL", 500, true, 1},
+        {"another country's", "ORM", 500, true, 1},
+        {"refused", "VEL", 1001, false, 1},
+        {"the player's again", "VEL", 0, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChangeMaintenanceCommand order(Tag(c.tag), CFixedPoint(c.land), CFixedPoint(1000));
+        EXPECT_EQ(Run(order, 1), c.valid);
+        EXPECT_EQ(screen.reshows, c.reshows);
+    }
+    m_game.SetCurrentScreen(&m_screen);
+}
+
 }  // namespace
