@@ -2,6 +2,9 @@
 #include <memory>
 
 #include "countryview/CountryTab.h"
+#include "countryview/LeadersView.h"
+#include "countryview/MissionView.h"
+#include "countryview/OverviewView.h"
 
 namespace {
 
@@ -24,6 +27,9 @@ private:
 std::unique_ptr<CCountryTab> MakeCountryTab(CInGameIdler& owner, int32_t index) {
     switch (index) {
         // Each tab's own class takes its case here as it is built.
+        case 0: return std::make_unique<COverviewView>(owner);
+        case 6: return std::make_unique<CLeadersView>(owner);
+        case 7: return std::make_unique<CMissionView>(owner);
         default:
             return std::make_unique<CEmptyCountryTab>(owner, index);
     }

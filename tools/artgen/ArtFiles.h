@@ -80,3 +80,7 @@ std::vector<SArtFile> MakeMilitaryArtFiles();
 // row's moving mark, a province row's siege mark and the panel's bottom
 // edge, written after the battle windows'.
 std::vector<SArtFile> MakeOutlinerArtFiles();
+// The country panel's pictures (below gfx/interface/, CountryViewArt.cpp):
+// the religion icons, the temporary modifiers' strip, the leader kinds and
+// the skill stars, written after the outliner's.
+std::vector<SArtFile> MakeCountryViewArtFiles();
