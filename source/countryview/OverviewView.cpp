@@ -1,6 +1,7 @@
 #include "countryview/OverviewView.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/Conversions.h"
 #include "country/Country.h"
@@ -105,6 +106,11 @@ CTempModEntry::~CTempModEntry() {
         if (CIcon* icon = GetWindow()->GetIcon("strip_temp_mods")) icon->RemoveObserver(&m_iconGlue);
 }
 
+bool CTempModEntry::HasWidget(const CGuiObject* widget) const {
+    // The window's search passes over icons: the row's own is asked by name.
+    return Owns(widget) || (GetWindow() && widget && GetWindow()->GetIcon("strip_temp_mods") == widget);
+}
+
 STooltipData CTempModEntry::GetTooltip() const {
     STooltipData record;
     record.header = m_modifier.GetDisplayName() + "\n" + m_modifier.GetEffectsText();
@@ -162,18 +168,21 @@ void COverviewView::SetPendingVassal(const CCountryTag& country) {
 }
 
 std::vector<std::string> COverviewView::ColourLines(const std::string& wrapped) {
+    // A line feed at the very end closes the last line; it opens none.
+    std::string_view text = wrapped;
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
     std::vector<std::string> lines;
     std::string carried;
     size_t start = 0;
     while (true) {
-        const size_t end = wrapped.find('\n', start);
-        std::string line = wrapped.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const size_t end = text.find('\n', start);
+        std::string line(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (line.find('\xA7') == std::string::npos)
             line = carried + line;
         else
             carried = line.find(kOverviewYellow) != std::string::npos ? kOverviewYellow : kOverviewWhite;
         lines.push_back(std::move(line));
-        if (end == std::string::npos) break;
+        if (end == std::string_view::npos) break;
         start = end + 1;
     }
     return lines;
@@ -238,7 +247,10 @@ void COverviewView::FillDiplomaticText(const CCountry& country) {
     const CFont* font = box && box->GetTextObject() ? box->GetTextObject()->GetFont() : nullptr;
     const auto* type = box ? dynamic_cast<const CInstantTextBoxType*>(box->GetType()) : nullptr;
     const int32_t width = type ? type->GetMaxWidth() : kTextRowWidth;
-    const std::string wrapped = JoinLines(SplitIntoLines(country.GetDiplomaticSummaryText(), font, width));
+    // Each line of the summary ends in a line feed; the last opens no row.
+    std::string summary = country.GetDiplomaticSummaryText();
+    while (!summary.empty() && summary.back() == '\n') summary.pop_back();
+    const std::string wrapped = JoinLines(SplitIntoLines(summary, font, width));
     const std::vector<std::string> lines = ColourLines(wrapped);
     CStandardlistboxItem* row = first;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -349,16 +361,13 @@ bool COverviewView::Tooltip(STooltipData& record, const CGuiObject& widget) cons
     CFixedWindow* window = GetWindow();
     const CCountry* country = Player();
     if (!window || !country) return false;
-    if (COverlappingElementsBox* box = window->GetOverlappingElementsBox("temp_mods_box");
-        box && box->Contains(&widget)) {
-        for (const std::vector<CTempModEntry*>* rows : {&m_triggeredModifiers, &m_timedModifiers})
-            for (const CTempModEntry* row : *rows)
-                if (row->Owns(&widget)) {
-                    record = row->GetTooltip();
-                    return true;
-                }
-        return true;
-    }
+    // A widget of the temporary-modifier box: its row answers, untrimmed.
+    for (const std::vector<CTempModEntry*>* rows : {&m_triggeredModifiers, &m_timedModifiers})
+        for (const CTempModEntry* row : *rows)
+            if (row->HasWidget(&widget)) {
+                record = row->GetTooltip();
+                return true;
+            }
     const std::string& name = widget.GetName();
     const std::string countryName = country->GetTag().GetName();
     if (name == "vassalls_button") {

@@ -29,6 +29,7 @@ public:
     CTempModEntry(CKT7Idler& screen, const CStaticModifier& modifier, const CKT7Date& expiry);
     ~CTempModEntry() override;
     STooltipData GetTooltip() const;
+    bool HasWidget(const CGuiObject* widget) const;
     const CStaticModifier& GetModifier() const { return m_modifier; }
 
 private:

@@ -3,7 +3,8 @@
 // its country panel real over the null device. The player owns a capital
 // and six more provinces; two countries that own nothing hold cores there
 // (three and four of them, one of the four occupied by a third country),
-// each with its capital among them, so both may be released.
+// each with its capital among them, so both may be released. The player
+// has seen the capitals of two landed countries, not that of a third.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -72,16 +73,17 @@ protected:
     // The player, two countries that own land and two that own nothing.
     void ChooseCountries() {
         std::vector<CCountry*> chosen;
-        for (int32_t index = 1; index < GetCountryDatabase()->GetCount() && chosen.size() < 5; ++index) {
+        for (int32_t index = 1; index < GetCountryDatabase()->GetCount() && chosen.size() < 6; ++index) {
             CCountry* country = GetCountryDatabase()->GetCountryByIndex(index);
             if (country && !country->GetTag().IsSpecial() && !country->GetTag().IsNone()) chosen.push_back(country);
         }
-        ASSERT_EQ(chosen.size(), 5u);
+        ASSERT_EQ(chosen.size(), 6u);
         m_player = chosen[0];
         m_other = chosen[1];
         m_third = chosen[2];
         m_smallRelease = chosen[3];
         m_bigRelease = chosen[4];
+        m_hidden = chosen[5];
         State().SetCountryController(m_player->GetTag(), CONTROLLER_LOCAL_HUMAN);
         ASSERT_EQ(m_screen->GetPlayerTag(), m_player->GetTag());
     }
@@ -97,7 +99,7 @@ protected:
         std::vector<CProvince*> land;
         for (int32_t id = 1; id < GetMap()->GetProvinceCount(); ++id)
             if (CProvince* p = Province(id); p && p->IsLand()) land.push_back(p);
-        ASSERT_GE(land.size(), 10u);
+        ASSERT_GE(land.size(), 11u);
         // Every land province leaves its owner, then the chosen ones are
         // handed out.
         for (CProvince* p : land) Give(p, nullptr);
@@ -111,6 +113,13 @@ protected:
         m_other->SetCapitalId(land[8]->GetId());
         Give(land[9], m_third);
         m_third->SetCapitalId(land[9]->GetId());
+        // The player has seen two foreign capitals, not the hidden one's.
+        Give(land[10], m_hidden);
+        m_hidden->SetCapitalId(land[10]->GetId());
+        const CKT7Date date = State().GetCurrentDate();
+        land[8]->Discover(m_player->GetTag(), date, false, false);
+        land[9]->Discover(m_player->GetTag(), date, false, false);
+        land[10]->Undiscover(m_player->GetTag());
         // Three cores of the small release, four of the big one (its last
         // one occupied by the third country, so three count).
         for (int32_t i = 1; i <= 3; ++i) land[i]->AddCore(m_smallRelease->GetTag(), false);
@@ -118,7 +127,7 @@ protected:
         m_smallRelease->SetCapitalId(land[1]->GetId());
         m_bigRelease->SetCapitalId(land[4]->GetId());
         Give(land[7], m_player, m_third);
-        for (CCountry* country : {m_player, m_other, m_third, m_smallRelease, m_bigRelease}) country->UpdateProvinceTotals();
+        for (CCountry* country : {m_player, m_other, m_third, m_smallRelease, m_bigRelease, m_hidden}) country->UpdateProvinceTotals();
     }
 
     // One frame of the screen (the session's turn, then the panels'), then
@@ -161,5 +170,6 @@ protected:
     CCountry* m_third = nullptr;
     CCountry* m_smallRelease = nullptr;
     CCountry* m_bigRelease = nullptr;
+    CCountry* m_hidden = nullptr;
     std::vector<CProvince*> m_land;
 };
