@@ -22,6 +22,7 @@
 #include "gui/OverlappingElementsBox.h"
 #include "gui/PictureButton.h"
 #include "gui/ScrollingListbox.h"
+#include "gui/TextLabel.h"
 #include "gui/TooltipData.h"
 #include "ingame/InGameIdler.h"
 #include "map/Map.h"
@@ -51,8 +52,14 @@ CKT7Date OverviewToday() {
     return state ? state->GetCurrentDate() : CKT7Date();
 }
 
+// An instant text box, or a text label where the interface file made one
+// (a label answers the pointer over its whole box).
 void SetBoxText(const CFixedWindow* window, const char* name, const std::string& text) {
-    if (CInstantTextBox* box = window ? window->GetInstantTextBox(name) : nullptr) box->SetText(text);
+    if (!window) return;
+    if (CInstantTextBox* box = window->GetInstantTextBox(name))
+        box->SetText(text);
+    else if (CTextLabel* label = window->GetTextLabel(name))
+        label->SetText(text);
 }
 
 std::string Sources(const CCountry& country, int32_t definition) {
