@@ -1,6 +1,5 @@
 #include "countryview/MissionView.h"
 
-#include <deque>
 #include <memory>
 
 #include "commands/ControlCommands.h"
@@ -92,20 +91,8 @@ void CMissionView::Show() {
         if (CListboxWidget* list = GetList()) {
             ++m_builds;
             list->DeleteAll();
-            // The allowed ones go to the front as they are met, the others
-            // to the back: the allowed in reverse order, then the rest.
-            std::deque<const CDecision*> working;
-            for (const auto& decision : GetDecisionManager().GetDecisions(CDecisionManager::COUNTRY_DECISIONS)) {
-                if (!decision) continue;
-                m_scope.Reseed();
-                if (!decision->IsPotential(m_scope)) continue;
-                m_scope.Reseed();
-                if (decision->IsAllowed(m_scope))
-                    working.push_front(decision.get());
-                else
-                    working.push_back(decision.get());
-            }
-            for (const CDecision* decision : working)
+            for (const CDecision* decision : OrderPotentialDecisions(
+                     GetDecisionManager().GetDecisions(CDecisionManager::COUNTRY_DECISIONS), m_scope))
                 list->AddRow(new CDecisionEntry(GetOwner(), list, decision, m_scope, kMissionRowType), false);
         }
         window->SetTag(kMissionTag);

@@ -1,5 +1,6 @@
 #include "ingame/DecisionEntry.h"
 
+#include <deque>
 #include <memory>
 
 #include "commands/DecisionCommand.h"
@@ -12,6 +13,24 @@
 #include "script/Condition.h"
 #include "script/Decision.h"
 #include "session/Session.h"
+
+std::vector<const CDecision*> OrderPotentialDecisions(const std::vector<std::unique_ptr<CDecision>>& decisions,
+                                                      CEventScope& scope) {
+    // Those that may be taken go to the front as they are met, the others to
+    // the back.
+    std::deque<const CDecision*> working;
+    for (const auto& decision : decisions) {
+        if (!decision) continue;
+        scope.Reseed();
+        if (!decision->IsPotential(scope)) continue;
+        scope.Reseed();
+        if (decision->IsAllowed(scope))
+            working.push_front(decision.get());
+        else
+            working.push_back(decision.get());
+    }
+    return {working.begin(), working.end()};
+}
 
 CDecisionEntry::CDecisionEntry(CKT7Idler& screen, CListboxWidget* list, const CDecision* decision,
                                const CEventScope& scope, const std::string& rowType)

@@ -7,7 +7,9 @@
 // clicking the button posts the decision command. The views that list
 // decisions rebuild their rows when a button's state and the decision's
 // allowance no longer agree.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/Observers.h"
 #include "gui/StandardListboxItem.h"
@@ -25,6 +27,12 @@ class CListboxWidget;
 // rows): "name" (an instant text box), "info_icon" (an icon) or the button
 // of the name; null where the window has none.
 CGuiObject* GetRowElement(const CFixedWindow* window, const char* name);
+
+// The decisions that are potential in the scope, as the views list them:
+// those allowed in reverse order, then the others in order (the scope is
+// reseeded before each test).
+std::vector<const CDecision*> OrderPotentialDecisions(const std::vector<std::unique_ptr<CDecision>>& decisions,
+                                                      CEventScope& scope);
 
 class CDecisionEntry : public CStandardlistboxItem {
 public:

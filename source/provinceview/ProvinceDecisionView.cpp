@@ -1,7 +1,5 @@
 #include "provinceview/ProvinceDecisionView.h"
 
-#include <deque>
-
 #include "game/GameState.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
@@ -54,20 +52,8 @@ void CProvinceDecisionView::Refresh(CProvince* province, CFixedWindow*) {
     ++m_builds;
     list->DeleteAll();
     if (!province) return;
-    // Those that may be taken go to the front as they are met, the others to
-    // the back: the allowed in reverse order, then the rest in order.
-    std::deque<const CDecision*> working;
-    for (const auto& decision : GetDecisionManager().GetDecisions(CDecisionManager::PROVINCE_DECISIONS)) {
-        if (!decision) continue;
-        m_scope.Reseed();
-        if (!decision->IsPotential(m_scope)) continue;
-        m_scope.Reseed();
-        if (decision->IsAllowed(m_scope))
-            working.push_front(decision.get());
-        else
-            working.push_back(decision.get());
-    }
-    for (const CDecision* decision : working)
+    for (const CDecision* decision :
+         OrderPotentialDecisions(GetDecisionManager().GetDecisions(CDecisionManager::PROVINCE_DECISIONS), m_scope))
         list->AddRow(new CDecisionEntry(m_panel.GetIdler(), list, decision, m_scope, kDecisionRowType), true);
     list->SetTag("province_view");
     list->Layout();

@@ -51,6 +51,17 @@ protected:
         return Window()->GetSubWindow("domesticpanel_vassal_select")->GetListbox("domesticpanel_vassal_select_list");
     }
     CButton* VassalButton() const { return Window()->GetButton("vassalls_button"); }
+    // The selection opened and its first row's button clicked: the dialog
+    // it opened, the row's country in released.
+    CVassalCreateionDialogDialogue* OpenReleaseDialog(CCountryTag& released) {
+        VassalButton()->Click();
+        const auto rows = Rows<CVassalEntry>(VassalList());
+        if (rows.empty()) return nullptr;
+        released = rows.front()->GetCountry();
+        rows.front()->GetWindow()->GetButton("vassal_selection_button")->Click();
+        const auto dialogs = OpenDialogs<CVassalCreateionDialogDialogue>(*m_screen);
+        return dialogs.empty() ? nullptr : dialogs.back();
+    }
     std::vector<CTempModEntry*> TempRows() const {
         std::vector<CTempModEntry*> rows;
         for (auto* row : Window()->GetOverlappingElementsBox("temp_mods_box")->GetElements())
@@ -300,18 +311,20 @@ TEST_F(OverviewTabTest, TheVassalRowsNameUpToThreeProvincesAndCountOnlyWhatThePl
     EXPECT_TRUE(Window()->IsVisible());
 }
 
+// Agreeing posts the release; the second dialog for the same country ends
+// once the first has made it.
 TEST_F(OverviewTabTest, AgreeingReleasesTheVassalAndTheButtonWaitsUntilItExists) {
     ASSERT_NO_FATAL_FAILURE(Open());
     Frame();
-    VassalButton()->Click();
-    CVassalEntry* row = Rows<CVassalEntry>(VassalList()).front();
-    const CCountryTag released = row->GetCountry();
-    row->GetWindow()->GetButton("vassal_selection_button")->Click();
-    auto dialogs = OpenDialogs<CVassalCreateionDialogDialogue>(*m_screen);
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_FALSE(dialogs[0]->GetWindow()->IsMoveable());
+    CCountryTag released, again;
+    CVassalCreateionDialogDialogue* second = OpenReleaseDialog(again);
+    CVassalCreateionDialogDialogue* dialog = OpenReleaseDialog(released);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(second, dialog);
+    ASSERT_EQ(again, released);
+    EXPECT_FALSE(dialog->GetWindow()->IsMoveable());
     EXPECT_FALSE(Window()->GetSubWindow("domesticpanel_vassal_select")->IsVisible()) << "the selection closes";
-    dialogs[0]->GetWindow()->GetButton("AgreeButton")->Click();
+    dialog->GetWindow()->GetButton("AgreeButton")->Click();
     EXPECT_EQ(m_posted.Count({"createvassal", "from=\"" + released.GetText() + "\"",
                               "to=\"" + m_player->GetTag().GetText() + "\""}),
               1u)
@@ -321,7 +334,7 @@ TEST_F(OverviewTabTest, AgreeingReleasesTheVassalAndTheButtonWaitsUntilItExists)
     EXPECT_EQ(TooltipOf("vassalls_button").header, ViewText("VASSALPENDING"));
     Frame();
     EXPECT_GT(Country(released)->GetNumOfProvinces(), 0) << "the release is carried out";
-    EXPECT_TRUE(OpenDialogs<CVassalCreateionDialogDialogue>(*m_screen).empty());
+    EXPECT_TRUE(OpenDialogs<CVassalCreateionDialogDialogue>(*m_screen).empty()) << "both dialogs end";
     Frame();
     EXPECT_FALSE(Tab().GetPendingVassal().IsValid());
 }
@@ -331,17 +344,13 @@ TEST_F(OverviewTabTest, AgreeingReleasesTheVassalAndTheButtonWaitsUntilItExists)
 TEST_F(OverviewTabTest, ADialogLeftOpenIntoAWarReleasesNothing) {
     ASSERT_NO_FATAL_FAILURE(Open());
     Frame();
-    VassalButton()->Click();
-    CVassalEntry* row = Rows<CVassalEntry>(VassalList()).front();
-    const CCountryTag released = row->GetCountry();
-    row->GetWindow()->GetButton("vassal_selection_button")->Click();
-    auto dialogs = OpenDialogs<CVassalCreateionDialogDialogue>(*m_screen);
-    ASSERT_EQ(dialogs.size(), 1u);
+    CCountryTag released;
+    ASSERT_NE(OpenReleaseDialog(released), nullptr);
     SetAtWar(m_other->GetTag(), m_player->GetTag(), true);
     Frame();
     EXPECT_FALSE(VassalButton()->IsEnabled());
     EXPECT_EQ(TooltipOf("vassalls_button").header, ViewText("NOVASSALS"));
-    dialogs = OpenDialogs<CVassalCreateionDialogDialogue>(*m_screen);
+    const auto dialogs = OpenDialogs<CVassalCreateionDialogDialogue>(*m_screen);
     ASSERT_EQ(dialogs.size(), 1u) << "the dialog stays while the country owns nothing";
     dialogs[0]->GetWindow()->GetButton("AgreeButton")->Click();
     EXPECT_EQ(m_posted.Count({"createvassal"}), 1u);
