@@ -15,6 +15,24 @@
 #include "script/Decision.h"
 #include "session/Session.h"
 
+std::vector<const CDecision*> OrderPotentialDecisions(const std::vector<std::unique_ptr<CDecision>>& decisions,
+                                                      CEventScope& scope) {
+    // Those that may be taken go to the front as they are met, the others to
+    // the back.
+    std::deque<const CDecision*> working;
+    for (const auto& decision : decisions) {
+        if (!decision) continue;
+        scope.Reseed();
+        if (!decision->IsPotential(scope)) continue;
+        scope.Reseed();
+        if (decision->IsAllowed(scope))
+            working.push_front(decision.get());
+        else
+            working.push_back(decision.get());
+    }
+    return {working.begin(), working.end()};
+}
+
 CDecisionEntry::CDecisionEntry(CKT7Idler& screen, CListboxWidget* list, const CDecision* decision,
                                const CEventScope& scope, const std::string& rowType)
     : CStandardlistboxItem(&screen.GetGui(), nullptr, rowType),
@@ -83,20 +101,8 @@ STooltipData CDecisionEntry::GetTooltip(const CGuiObject* widget) {
 
 void FillDecisionList(CKT7Idler& screen, CListboxWidget& list, const std::vector<std::unique_ptr<CDecision>>& decisions,
                       CEventScope& scope, const std::string& rowType, const std::string& tag) {
-    // Those that may be taken go to the front as they are met, the others to
-    // the back: the allowed in reverse order, then the rest in order.
-    std::deque<const CDecision*> working;
-    for (const auto& decision : decisions) {
-        if (!decision) continue;
-        scope.Reseed();
-        if (!decision->IsPotential(scope)) continue;
-        scope.Reseed();
-        if (decision->IsAllowed(scope))
-            working.push_front(decision.get());
-        else
-            working.push_back(decision.get());
-    }
-    for (const CDecision* decision : working) list.AddRow(new CDecisionEntry(screen, &list, decision, scope, rowType), true);
+    for (const CDecision* decision : OrderPotentialDecisions(decisions, scope))
+        list.AddRow(new CDecisionEntry(screen, &list, decision, scope, rowType), true);
     list.SetTag(tag);
     list.Layout();
 }

@@ -28,6 +28,12 @@ class CListboxWidget;
 // of the name; null where the window has none.
 CGuiObject* GetRowElement(const CFixedWindow* window, const char* name);
 
+// The decisions that are potential in the scope, as the views list them:
+// those allowed in reverse order, then the others in order (the scope is
+// reseeded before each test).
+std::vector<const CDecision*> OrderPotentialDecisions(const std::vector<std::unique_ptr<CDecision>>& decisions,
+                                                      CEventScope& scope);
+
 class CDecisionEntry : public CStandardlistboxItem {
 public:
     // Row types: "province_decision_entry", "country_decision_entry",

@@ -495,6 +495,9 @@ public:
     const std::vector<std::unique_ptr<CCountryTab>>& GetCountryTabs() const { return m_countryTabs; }
     // The tab of the index (null outside 0..7 or before the tabs are built).
     CCountryTab* GetCountryTab(int32_t index) const;
+    // Puts a tab in the place of index and hands back the one that was
+    // there (the given one where index names no tab).
+    std::unique_ptr<CCountryTab> ReplaceCountryTab(int32_t index, std::unique_ptr<CCountryTab> tab);
     // The siege and battle windows open for the fighting the selection
     // follows.
     void OpenSiegeView();

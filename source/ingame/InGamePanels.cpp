@@ -128,6 +128,12 @@ CCountryTab* CInGameIdler::GetCountryTab(int32_t index) const {
     return index >= 0 && static_cast<size_t>(index) < m_countryTabs.size() ? m_countryTabs[index].get() : nullptr;
 }
 
+std::unique_ptr<CCountryTab> CInGameIdler::ReplaceCountryTab(int32_t index, std::unique_ptr<CCountryTab> tab) {
+    if (!GetCountryTab(index)) return tab;
+    std::swap(m_countryTabs[static_cast<size_t>(index)], tab);
+    return tab;
+}
+
 void CInGameIdler::ResetDomesticTabs() {
     PlayInterfaceSound("court_click");
     for (const char* name : kTabResetOrder) SetPanelButtonFrame(m_domesticPanel, name, kFrameUp);

@@ -406,6 +406,18 @@ void CUiScriptRun::AddFrameVerbs() {
         out << "cursor " << (mouse ? mouse->GetCursor() : -1) << "\n";
         return true;
     });
+    // Whether a shown button takes clicks ("enabled WINDOW/NAME no" for a
+    // disabled one).
+    reader.AddVerb("enabled", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const auto* button = dynamic_cast<const CButton*>(FindShownGuiObject(words[1]));
+        if (!button) {
+            error = "no shown button " + words[1];
+            return false;
+        }
+        out << "enabled " << words[1] << " " << (button->IsEnabled() ? "yes" : "no") << "\n";
+        return true;
+    });
     reader.AddVerb("tooltip", [](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         const CGameState* state = GetGameState();

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     // The policies tab's pictures.
     if (const int result = WriteToolFiles("artgen", argv[1], MakePolicyArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeMilitaryTabArtFiles())) return result;
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeCountryViewArtFiles())) return result;
     // The flags follow the countries the folder lists.
     std::vector<SArtFile> flags;
     std::string error;

@@ -231,6 +231,13 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"domestic_policy_slider_offset", "positionType", IsPositionGuiType},
     {"idea_selection_start", "positionType", IsPositionGuiType},
     {"idea_selection_offset", "positionType", IsPositionGuiType},
+    // The country panel's overview, leaders and mission rows.
+    {"domestic_entry", "windowType", IsWindowGuiType},
+    {"overview_tempmod_entry", "windowType", IsWindowGuiType},
+    {"domesticpanel_vassal_selection_entry", "windowType", IsWindowGuiType},
+    {"leader_list_entry", "windowType", IsWindowGuiType},
+    {"domesticpanel_relation_entry", "windowType", IsWindowGuiType},
+    {"country_decision_entry", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -402,6 +409,26 @@ const SHardWiredElements kHardWiredElements[] = {
      {"back_button", "domesticpanel_fog_select_list", "domestictext_fog_selection_name_current",
       "domestictext_fog_selection_name_effect"}},
     {"domesticpanel_fog_selection_entry", {"gov_name", "circle_text", "effect", "fog_selection_button"}},
+    // The country panel's overview, leaders and mission tabs and their rows.
+    {"domesticpanel_overview",
+     {"domestictext_typeofgov", "domestictext_ruler", "domestictext_culture", "domestictext_textlist",
+      "overview_religion_icon", "domestictext_victorypoints", "domestictext_ranking", "domestictext_reputation",
+      "label_reputation", "domestictext_relationlist", "sortby_nation_button", "sortby_relation_button",
+      "vassalls_button", "shield_hre", "shield_vatican", "temp_mods_box", "domesticpanel_vassal_select"}},
+    {"domesticpanel_vassal_select", {"domesticpanel_vassal_select_list", "back_button"}},
+    {"domestic_entry", {"text"}},
+    {"overview_tempmod_entry", {"strip_temp_mods"}},
+    {"domesticpanel_vassal_selection_entry", {"name", "vassal_selection_button", "provinces"}},
+    {"domesticpanel_leaders",
+     {"landtradition_label", "navaltradition_label", "discipline_label", "landtradition_value",
+      "navaltradition_value", "discipline_value", "button_recruit_general", "button_recruit_admiral",
+      "button_recruit_explorer", "button_recruit_conquistador", "button_makerulergeneral", "leaderlist"}},
+    {"leader_list_entry",
+     {"leader_types", "leader_name", "leader_assignment", "leader_fire", "leader_shock", "leader_siege",
+      "leader_maneuever", "maneuver_icon", "siege_icon", "fire_icon", "shock_icon"}},
+    {"domesticpanel_missions", {"domestic_mission_window", "domestic_decisions_window"}},
+    {"domestic_mission_window", {"mission_name", "mission_desc", "mission_effect", "cancel_mission", "mission_trigger"}},
+    {"domestic_decisions_window", {"decisions_listbox"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
