@@ -454,7 +454,11 @@ void CPeaceView::RefreshMap() {
     if (!m_map) return;
     m_map->SetZoom(1.0f);
     const int32_t originX = box.x - 50;
-    const int32_t originY = std::max(box.y + box.height + 50, kMapHeight);
+    // The top row stays at least a widget's height up the map, so that the
+    // bottom row is on it; a map lower than the widget keeps its own top as
+    // the floor, or the region would lie wholly above the map.
+    const int32_t mapHeight = GetMap() ? GetMap()->GetHeight() : kMapHeight;
+    const int32_t originY = std::max(box.y + box.height + 50, std::min(kMapHeight, mapHeight));
     m_map->SetOrigin(originX, originY);
     m_map->FitRegion(originX, originY, box.width + 100, box.height + 100);
     m_map->SetColours(m_provinceColours);

@@ -13,6 +13,7 @@
 #include "diplomacyview/PeaceTermRows.h"
 #include "diplomacyview/PeaceView.h"
 #include "map/ProvinceTemplate.h"
+#include "mapview/MapWidget.h"
 #include "rules/Government.h"
 #include "rules/Religion.h"
 #include "source/diplomacyview/ViewWorld.h"
@@ -319,6 +320,16 @@ TEST_F(PeaceViewWorld, TheMapColoursTheSidesAndFramesTheDemandable) {
     EXPECT_EQ(box.y, top);
     EXPECT_EQ(box.x + box.width, std::max(a.x + a.width, b.x + b.width));
     EXPECT_EQ(box.y + box.height, std::max(a.y + a.height, b.y + b.height));
+
+    // The widget shows the ceded land, also on a map lower than itself.
+    const auto* widget = dynamic_cast<const CMapWidget*>(View().GetMapWidget());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_LT(GetMap()->GetHeight(), CPeaceView::kMapHeight);
+    int32_t ceded = 0;
+    for (int32_t row = 0; row < CPeaceView::kMapHeight; ++row)
+        for (int32_t column = 0; column < CPeaceView::kMapWidth; ++column)
+            ceded += widget->GetCellColour(column, row) == 0xFF00FF00u ? 1 : 0;
+    EXPECT_GT(ceded, 0);
 
     // Toggling twice gives the same colours again.
     const std::vector<uint32_t> before = colours;
