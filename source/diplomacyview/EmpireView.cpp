@@ -19,7 +19,7 @@
 #include "gui/TextLabel.h"
 #include "gui/TooltipData.h"
 #include "ingame/HREVoteBox.h"
-#include "ingame/InGameIdler.h"
+#include "ingame/KT7Idler.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "rules/StaticModifiers.h"
@@ -76,7 +76,7 @@ std::string RelationText(const CCountry* player, const CCountryTag& elector, int
 
 // --- rows ----------------------------------------------------------------------------------------------------
 
-CHREMember::CHREMember(CInGameIdler& screen, const CCountryTag& country, const char* shieldType)
+CHREMember::CHREMember(CKT7Idler& screen, const CCountryTag& country, const char* shieldType)
     : m_screen(screen), m_country(country), m_shieldGlue(this, &CHREMember::OnShieldClicked) {
     CGui& gui = screen.GetGui();
     if (gui.GetType(shieldType)) m_shield = gui.CreateGuiButton(shieldType);
@@ -108,7 +108,7 @@ void CHREMember::Hide() {
 
 void CHREMember::OnShieldClicked() { GoToCountryCapital(m_screen, m_country.GetIndex()); }
 
-CHREElector::CHREElector(CInGameIdler& screen, const CCountryTag& country, CHREVoteBox& voteBox)
+CHREElector::CHREElector(CKT7Idler& screen, const CCountryTag& country, CHREVoteBox& voteBox)
     : CHREMember(screen, country, "elector_shield"), m_voteGlue(this, &CHREElector::OnVoteShieldClicked), m_voteBox(voteBox) {
     CGui& gui = screen.GetGui();
     if (gui.GetType("elector_vote_shield")) m_voteShield = gui.CreateGuiButton("elector_vote_shield");
@@ -160,7 +160,7 @@ void CHREElector::OnVoteShieldClicked() {
 
 // --- the view ------------------------------------------------------------------------------------------------
 
-CHREView::CHREView(CInGameIdler& screen)
+CHREView::CHREView(CKT7Idler& screen)
     : m_screen(screen),
       m_closeGlue(this, &CHREView::Hide),
       m_dismantleGlue(this, &CHREView::OnDismantle),

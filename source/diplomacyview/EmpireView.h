@@ -21,13 +21,13 @@ class CFixedWindow;
 class CGui;
 class CGuiButton;
 class CHREVoteBox;
-class CInGameIdler;
+class CKT7Idler;
 class CTextLabel;
 
 // A member state's shield.
 class CHREMember {
 public:
-    CHREMember(CInGameIdler& screen, const CCountryTag& country, const char* shieldType);
+    CHREMember(CKT7Idler& screen, const CCountryTag& country, const char* shieldType);
     virtual ~CHREMember();
     CHREMember(const CHREMember&) = delete;
     CHREMember& operator=(const CHREMember&) = delete;
@@ -39,7 +39,7 @@ public:
     const CCountryTag& GetCountry() const { return m_country; }
 
 protected:
-    CInGameIdler& m_screen;
+    CKT7Idler& m_screen;
     // Destroys a widget the manager still lists.
     void Release(CGuiObject* widget) const;
 
@@ -53,7 +53,7 @@ private:
 // country's row, the player's relation with it.
 class CHREElector : public CHREMember {
 public:
-    CHREElector(CInGameIdler& screen, const CCountryTag& country, CHREVoteBox& voteBox);
+    CHREElector(CKT7Idler& screen, const CCountryTag& country, CHREVoteBox& voteBox);
     ~CHREElector() override;
 
     void Show() override;
@@ -77,7 +77,7 @@ private:
 
 class CHREView : public CInGameView {
 public:
-    explicit CHREView(CInGameIdler& screen);
+    explicit CHREView(CKT7Idler& screen);
     ~CHREView() override;
     CHREView(const CHREView&) = delete;
     CHREView& operator=(const CHREView&) = delete;
@@ -108,7 +108,7 @@ public:
 private:
     void ReleaseRows();
 
-    CInGameIdler& m_screen;
+    CKT7Idler& m_screen;
     CFixedWindow* m_window = nullptr;
     CButtonObserverGlue<CHREView> m_closeGlue;
     CButtonObserverGlue<CHREView> m_dismantleGlue;

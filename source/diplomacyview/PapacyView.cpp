@@ -16,7 +16,7 @@
 #include "gui/PictureButton.h"
 #include "gui/TextLabel.h"
 #include "gui/TooltipData.h"
-#include "ingame/InGameIdler.h"
+#include "ingame/KT7Idler.h"
 #include "map/Province.h"
 #include "rules/Defines.h"
 #include "rules/StaticModifiers.h"
@@ -41,7 +41,7 @@ std::string DefinePercent(size_t index) {
 
 }  // namespace
 
-CPapacyView::CPapacyView(CInGameIdler& screen)
+CPapacyView::CPapacyView(CKT7Idler& screen)
     : m_screen(screen),
       m_closeGlue(this, &CPapacyView::Hide),
       m_shieldGlue(this, &CPapacyView::OnShieldClicked),

@@ -14,11 +14,11 @@
 class CButton;
 class CCardinal;
 class CFixedWindow;
-class CInGameIdler;
+class CKT7Idler;
 
 class CPapacyView : public CInGameView {
 public:
-    explicit CPapacyView(CInGameIdler& screen);
+    explicit CPapacyView(CKT7Idler& screen);
     ~CPapacyView() override;
     CPapacyView(const CPapacyView&) = delete;
     CPapacyView& operator=(const CPapacyView&) = delete;
@@ -42,7 +42,7 @@ private:
     // The cardinal of the button in the list (null: none).
     const CCardinal* CardinalOf(const std::vector<CButton*>& list, const CGuiObject& button) const;
 
-    CInGameIdler& m_screen;
+    CKT7Idler& m_screen;
     CFixedWindow* m_window = nullptr;
     CButtonObserverGlue<CPapacyView> m_closeGlue;
     std::vector<CButton*> m_voteShields;

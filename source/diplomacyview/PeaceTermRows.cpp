@@ -13,7 +13,7 @@
 #include "gui/InstantTextBox.h"
 #include "gui/PictureButton.h"
 #include "gui/TextLabel.h"
-#include "ingame/InGameIdler.h"
+#include "ingame/KT7Idler.h"
 #include "map/Province.h"
 
 namespace {
@@ -32,7 +32,7 @@ std::string DefaultFloat(int32_t value) {
 
 }  // namespace
 
-CPeaceTermRow::CPeaceTermRow(CInGameIdler& screen, CPeaceView& view, const char* windowType)
+CPeaceTermRow::CPeaceTermRow(CKT7Idler& screen, CPeaceView& view, const char* windowType)
     : CStandardlistboxItem(&screen.GetGui(), nullptr, windowType), m_selectObserver(this), m_view(view) {
     m_selectObserver.SetOnChecked(&CPeaceTermRow::Toggle);
     m_selectObserver.SetOnUnchecked(&CPeaceTermRow::Toggle);
@@ -61,7 +61,7 @@ void CPeaceTermRow::Fill(const std::string& name, const char* costWidget, const 
 
 // --- provinces to cede ---------------------------------------------------------------------------------------
 
-CSecedeProvinceItem::CSecedeProvinceItem(CInGameIdler& screen, const CProvince& province, CPeaceView& view)
+CSecedeProvinceItem::CSecedeProvinceItem(CKT7Idler& screen, const CProvince& province, CPeaceView& view)
     : CPeaceTermRow(screen, view, "secede_province_entry"), m_province(province) {
     Fill(province.GetName(), "score", DefaultFloat(CPeaceOffer::GetProvinceCost(province)),
          view.GetOffer().HasProvince(province.GetId()));
@@ -90,7 +90,7 @@ void CSecedeProvinceItem::Enable() {
 
 // --- cores to renounce ---------------------------------------------------------------------------------------
 
-CRenounceCoreItem::CRenounceCoreItem(CInGameIdler& screen, const CProvince& province, CPeaceView& view)
+CRenounceCoreItem::CRenounceCoreItem(CKT7Idler& screen, const CProvince& province, CPeaceView& view)
     : CPeaceTermRow(screen, view, "renounce_core_entry"), m_province(province) {
     const std::vector<int32_t>& cores = view.GetOffer().GetCores();
     Fill(province.GetName(), "score", IntToString(province.GetPeaceValue() / 2),
@@ -109,7 +109,7 @@ void CRenounceCoreItem::Toggle() {
 
 // --- vassals to free -----------------------------------------------------------------------------------------
 
-CCancelVassalItem::CCancelVassalItem(CInGameIdler& screen, const CCountryTag& country, CPeaceView& view)
+CCancelVassalItem::CCancelVassalItem(CKT7Idler& screen, const CCountryTag& country, CPeaceView& view)
     : CPeaceTermRow(screen, view, "cancel_vassal_entry"), m_country(country) {
     Fill(country.GetName(), "desc", IntToString(CPeaceOffer::GetVassalFreeCost(country)),
          TermListHolds(view.GetOffer().GetReleasedVassals(), country));
@@ -127,7 +127,7 @@ void CCancelVassalItem::Toggle() {
 
 // --- countries to release ------------------------------------------------------------------------------------
 
-CReleaseCountryItem::CReleaseCountryItem(CInGameIdler& screen, const CCountryTag& country, CPeaceView& view)
+CReleaseCountryItem::CReleaseCountryItem(CKT7Idler& screen, const CCountryTag& country, CPeaceView& view)
     : CPeaceTermRow(screen, view, "release_country_entry"), m_country(country) {
     const std::vector<CCountryTag>& losers = view.GetOffer().GetLosingSide();
     const int32_t cost = CPeaceOffer::GetReleaseCost(losers.empty() ? CCountryTag() : losers.front(), country);

@@ -13,13 +13,13 @@
 #include "rules/CountryTag.h"
 
 class CCheckBox;
-class CInGameIdler;
+class CKT7Idler;
 class CPeaceView;
 class CProvince;
 
 class CPeaceTermRow : public CStandardlistboxItem {
 public:
-    CPeaceTermRow(CInGameIdler& screen, CPeaceView& view, const char* windowType);
+    CPeaceTermRow(CKT7Idler& screen, CPeaceView& view, const char* windowType);
     ~CPeaceTermRow() override;
     CPeaceTermRow(const CPeaceTermRow&) = delete;
     CPeaceTermRow& operator=(const CPeaceTermRow&) = delete;
@@ -44,7 +44,7 @@ private:
 
 class CSecedeProvinceItem : public CPeaceTermRow {
 public:
-    CSecedeProvinceItem(CInGameIdler& screen, const CProvince& province, CPeaceView& view);
+    CSecedeProvinceItem(CKT7Idler& screen, const CProvince& province, CPeaceView& view);
     void Toggle() override;
     // The capital rule's switches: disabling drops the check mark but not
     // the term; enabling shows the mark again when the term is in the offer.
@@ -58,7 +58,7 @@ private:
 
 class CRenounceCoreItem : public CPeaceTermRow {
 public:
-    CRenounceCoreItem(CInGameIdler& screen, const CProvince& province, CPeaceView& view);
+    CRenounceCoreItem(CKT7Idler& screen, const CProvince& province, CPeaceView& view);
     void Toggle() override;
 
 private:
@@ -67,7 +67,7 @@ private:
 
 class CCancelVassalItem : public CPeaceTermRow {
 public:
-    CCancelVassalItem(CInGameIdler& screen, const CCountryTag& country, CPeaceView& view);
+    CCancelVassalItem(CKT7Idler& screen, const CCountryTag& country, CPeaceView& view);
     void Toggle() override;
 
 private:
@@ -76,7 +76,7 @@ private:
 
 class CReleaseCountryItem : public CPeaceTermRow {
 public:
-    CReleaseCountryItem(CInGameIdler& screen, const CCountryTag& country, CPeaceView& view);
+    CReleaseCountryItem(CKT7Idler& screen, const CCountryTag& country, CPeaceView& view);
     void Toggle() override;
 
 private:

@@ -23,7 +23,7 @@
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "gui/TooltipData.h"
-#include "ingame/InGameIdler.h"
+#include "ingame/KT7Idler.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
@@ -61,7 +61,7 @@ void EnableBox(CFixedWindow* window, const char* name, bool enabled) {
 
 }  // namespace
 
-CPeaceView::CPeaceView(CInGameIdler& screen)
+CPeaceView::CPeaceView(CKT7Idler& screen)
     : m_screen(screen),
       m_opponent(CCountryTag()),
       m_tabGlue(this, &CPeaceView::OnTab),

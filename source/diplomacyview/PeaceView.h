@@ -28,7 +28,7 @@ class CButton;
 class CCountry;
 class CFixedWindow;
 class CGameMapWidget;
-class CInGameIdler;
+class CKT7Idler;
 class CPeaceTermRow;
 class CWar;
 
@@ -38,7 +38,7 @@ public:
     static constexpr int32_t kMapHeight = 301;
     static constexpr int32_t kTabCount = 4;
 
-    explicit CPeaceView(CInGameIdler& screen);
+    explicit CPeaceView(CKT7Idler& screen);
     ~CPeaceView() override;
     CPeaceView(const CPeaceView&) = delete;
     CPeaceView& operator=(const CPeaceView&) = delete;
@@ -114,7 +114,7 @@ private:
     void Send();
     void SetButtonEnabled(CFixedWindow* window, const char* name, bool enabled);
 
-    CInGameIdler& m_screen;
+    CKT7Idler& m_screen;
     CCountryTag m_opponent;
     CFixedWindow* m_prePeaceWindow = nullptr;
     CFixedWindow* m_peaceWindow = nullptr;
