@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,28 +15,19 @@
 #include "country/CountryDatabase.h"
 #include "countryview/ViewText.h"
 #include "data/Keywords.h"
-#include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
-#include "game/KT7Application.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/FixedWindow.h"
 #include "gui/InstantTextBox.h"
 #include "gui/TextLabel.h"
-#include "ingame/HeadlessGame.h"
 #include "ingame/InGameIdler.h"
-#include "main/StartUp.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/War.h"
-#include "rules/Settings.h"
 #include "session/Session.h"
+#include "source/main/InGameWindowsFixture.h"
 #include "system/System.h"
-#include "source/main/GameDataCopy.h"
-#include "source/main/GeneratedWorldStart.h"
-#include "source/main/InGameLaunch.h"
-#include "source/map/TinyWorldMap.h"
-#include "support/TempDir.h"
 
 class CPostedTypes : public CSession::CPostWatcher {
 public:
@@ -45,31 +35,18 @@ public:
     std::vector<std::unique_ptr<CCommand>> posted;
 };
 
-class ViewWorld : public ::testing::Test {
+class ViewWorld : public InGameWindowsFixture {
 protected:
     void SetUp() override {
-        CopyGameData(m_dir);
-        m_dir.Enter();
-        GetSettings() = CSettings();
-        WriteTinyWorldMap(m_dir.Path());
-        ASSERT_FALSE(HasFailure()) << "the tiny world is not written";
-        ASSERT_NO_FATAL_FAILURE(StartWorldDatabases(m_startUp));
-        m_screen = LaunchInGameScreen(m_startUp, true, m_result, m_progress, m_frontEnd);
-        ASSERT_NE(m_screen, nullptr);
-        m_screen->Enter();
+        ASSERT_NO_FATAL_FAILURE(InGameWindowsFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(ChooseCountries());
         m_screen->GetSession()->SetPostWatcher(&m_posted);
     }
     void TearDown() override {
         if (m_screen && m_screen->GetSession()) m_screen->GetSession()->SetPostWatcher(nullptr);
-        if (m_screen) m_screen->Leave();
-        m_frontEnd.reset();
-        m_startUp.TearDown();
-        DestroyDatabases();
-        InstallGameGraphicsFactory(nullptr);
+        InGameWindowsFixture::TearDown();
     }
 
-    CGameState& State() const { return *m_startUp.GetApplication()->GetGameState(); }
     static CProvince* Province(int32_t id) { return GetMap()->GetMapProvince(id); }
 
     void Give(CProvince* province, CCountry* owner) {
@@ -146,12 +123,6 @@ protected:
         return label ? label->GetText() : std::string("<none>");
     }
 
-    TempDir m_dir;
-    CStartUp m_startUp;
-    SHeadlessGameResult m_result;
-    std::ostringstream m_progress;
-    std::unique_ptr<CHeadlessFrontEnd> m_frontEnd;
-    CInGameIdler* m_screen = nullptr;
     CPostedTypes m_posted;
     CCountry* m_player = nullptr;
     CCountry* m_ally = nullptr;
