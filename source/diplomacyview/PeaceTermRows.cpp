@@ -30,6 +30,16 @@ std::string DefaultFloat(int32_t value) {
     return out.str();
 }
 
+// A country's term in or out of one of the offer's two lists of countries.
+void ToggleCountryTerm(CPeaceOffer& offer, const std::vector<CCountryTag>& (CPeaceOffer::*list)() const,
+                       void (CPeaceOffer::*add)(const CCountryTag&), void (CPeaceOffer::*remove)(const CCountryTag&),
+                       const CCountryTag& country) {
+    if (TermListHolds((offer.*list)(), country))
+        (offer.*remove)(country);
+    else
+        (offer.*add)(country);
+}
+
 }  // namespace
 
 CPeaceTermRow::CPeaceTermRow(CKT7Idler& screen, CPeaceView& view, const char* windowType)
@@ -117,11 +127,8 @@ CCancelVassalItem::CCancelVassalItem(CKT7Idler& screen, const CCountryTag& count
 }
 
 void CCancelVassalItem::Toggle() {
-    CPeaceOffer& offer = View().GetOffer();
-    if (TermListHolds(offer.GetReleasedVassals(), m_country))
-        offer.RemoveReleasedVassal(m_country);
-    else
-        offer.AddReleasedVassal(m_country);
+    ToggleCountryTerm(View().GetOffer(), &CPeaceOffer::GetReleasedVassals, &CPeaceOffer::AddReleasedVassal,
+                      &CPeaceOffer::RemoveReleasedVassal, m_country);
     View().RefreshMap();
 }
 
@@ -136,10 +143,7 @@ CReleaseCountryItem::CReleaseCountryItem(CKT7Idler& screen, const CCountryTag& c
 }
 
 void CReleaseCountryItem::Toggle() {
-    CPeaceOffer& offer = View().GetOffer();
-    if (TermListHolds(offer.GetReleasedCountries(), m_country))
-        offer.RemoveReleasedCountry(m_country);
-    else
-        offer.AddReleasedCountry(m_country);
+    ToggleCountryTerm(View().GetOffer(), &CPeaceOffer::GetReleasedCountries, &CPeaceOffer::AddReleasedCountry,
+                      &CPeaceOffer::RemoveReleasedCountry, m_country);
     View().RefreshMap();
 }

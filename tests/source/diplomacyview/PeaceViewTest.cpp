@@ -278,6 +278,28 @@ TEST_F(PeaceViewWorld, ACoreRowCostsHalfItsPeaceValue) {
     EXPECT_EQ(rows[0]->GetCostText(), std::to_string(m_land[1]->GetPeaceValue() / 2) + "%");
 }
 
+TEST_F(PeaceViewWorld, AVassalRowFreesTheVassalAndCostsItsLand) {
+    // The opponent's ally becomes its vassal, outside the war.
+    Fight()->RemoveDefender(m_opponentAlly->GetTag());
+    auto vassal = std::make_unique<CVassal>();
+    vassal->Init(m_opponent->GetTag(), m_opponentAlly->GetTag(), State().GetCurrentDate());
+    AddGameRelation(std::move(vassal));
+    m_opponent->UpdateDependencyFlags();
+    m_opponentAlly->UpdateDependencyFlags();
+    OpenOn(m_opponent);
+    View().OnDemandPeace();
+    View().OnTab(*Peace()->GetButton("cancel_vassals"));
+    EXPECT_FALSE(Peace()->GetButton("cancel_vassals")->IsEnabled()) << "the open tab's button";
+    EXPECT_TRUE(Peace()->GetButton("secede_provinces")->IsEnabled());
+    const std::vector<CPeaceTermRow*> rows = View().GetRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->GetCostText(), std::to_string(CPeaceOffer::GetVassalFreeCost(m_opponentAlly->GetTag())) + "%");
+    ClickRow(rows[0]);
+    EXPECT_EQ(View().GetOffer().GetReleasedVassals(), std::vector<CCountryTag>{m_opponentAlly->GetTag()});
+    ClickRow(rows[0]);
+    EXPECT_TRUE(View().GetOffer().GetReleasedVassals().empty());
+}
+
 // --- the map -------------------------------------------------------------------------------------------------
 
 TEST_F(PeaceViewWorld, TheMapColoursTheSidesAndFramesTheDemandable) {
