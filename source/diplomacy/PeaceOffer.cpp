@@ -102,6 +102,10 @@ bool CPeaceOffer::HasProvince(int32_t id) const {
     return std::find(m_provinces.begin(), m_provinces.end(), id) != m_provinces.end();
 }
 
+void CPeaceOffer::RemoveProvince(int32_t id) {
+    m_provinces.erase(std::remove(m_provinces.begin(), m_provinces.end(), id), m_provinces.end());
+}
+
 void CPeaceOffer::RemoveCore(int32_t id) { m_cores.erase(std::remove(m_cores.begin(), m_cores.end(), id), m_cores.end()); }
 void CPeaceOffer::RemoveReleasedVassal(const CCountryTag& tag) { RemoveTag(m_releasedVassals, tag); }
 void CPeaceOffer::RemoveReleasedCountry(const CCountryTag& tag) { RemoveTag(m_releasedCountries, tag); }
@@ -167,6 +171,12 @@ void CPeaceOffer::SetSides(const CCountryTag& a, const CCountryTag& b) {
 int32_t CPeaceOffer::GetProvinceCost(const CProvince& province) {
     const int32_t value = province.GetPeaceValue();
     return province.GetOwnerTag().GetIndex() == province.GetControllerTag().GetIndex() ? value * 4 : value * 2;
+}
+
+int32_t CPeaceOffer::GetVassalFreeCost(const CCountryTag& vassal) { return SumPeaceValues(vassal); }
+
+int32_t CPeaceOffer::GetReleaseCost(const CCountryTag& giver, const CCountryTag& released) {
+    return ReleasePrice(giver, released);
 }
 
 int32_t CPeaceOffer::GetWarScoreCost() const {

@@ -41,6 +41,7 @@ public:
     const std::vector<int32_t>& GetProvinces() const { return m_provinces; }
     void AddProvince(int32_t id) { m_provinces.push_back(id); }
     bool HasProvince(int32_t id) const;
+    void RemoveProvince(int32_t id);
     const std::vector<int32_t>& GetCores() const { return m_cores; }
     void AddCore(int32_t id) { m_cores.push_back(id); }
     void RemoveCore(int32_t id);
@@ -76,6 +77,11 @@ public:
     // The province's peace value, times 4 while its owner holds it, times 2
     // while it is occupied.
     static int32_t GetProvinceCost(const CProvince& province);
+    // What freeing the vassal costs: the peace values of its provinces.
+    static int32_t GetVassalFreeCost(const CCountryTag& vassal);
+    // What releasing the country from the giver costs: 5 and the peace
+    // values of the giver's provinces with a core of the released.
+    static int32_t GetReleaseCost(const CCountryTag& giver, const CCountryTag& released);
     // The price of the terms in war-score points on the sides last set.
     // Annexation is free.
     int32_t GetWarScoreCost() const;

@@ -561,6 +561,7 @@ void CInGameIdler::UpdateOpenPanels() {
     }
     // The province panel's answer changes nothing here.
     if (m_provincePanel && m_provincePanel->IsOpen()) m_provincePanel->Update();
+    UpdateDiplomacyViews();
 }
 
 void CInGameIdler::FollowSelectionWithViews() {

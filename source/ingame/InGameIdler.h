@@ -680,6 +680,8 @@ private:
     void RunLedgerClose();
     void RequestLedgerClose() { m_ledgerCloseRequest = true; }
     void CloseEmpireView();
+    // The open peace, empire and papacy views' frame.
+    void UpdateDiplomacyViews();
     void CloseWarOverview();
     // The empire or papacy view opens (closing the other and the rest) or
     // closes.

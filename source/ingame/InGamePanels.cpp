@@ -10,6 +10,9 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/Relation.h"
+#include "diplomacyview/EmpireView.h"
+#include "diplomacyview/PapacyView.h"
+#include "diplomacyview/PeaceView.h"
 #include "frontend/IngameSettingsScreen.h"
 #include "game/GameState.h"
 #include "gui/Button.h"
@@ -104,9 +107,10 @@ void CInGameIdler::BindPanelButtons() {
     if (CFixedWindow* save = m_menu ? m_menu->GetSubWindow("menu_save") : nullptr)
         Bind(save, "cancel", &CInGameIdler::ToggleMenu);
 
-    m_empireView = std::make_unique<CInGameView>();
-    m_papacyView = std::make_unique<CInGameView>();
-    m_peaceView = std::make_unique<CInGameView>();
+    // The peace, empire and papacy views of the diplomacy screens.
+    m_empireView = std::make_unique<CHREView>(*this);
+    m_papacyView = std::make_unique<CPapacyView>(*this);
+    m_peaceView = std::make_unique<CPeaceView>(*this);
     // The chat list's place as its type gives it, inside the menu bar.
     if (CListboxWidget* chat = GetChatList())
         if (const auto* type = dynamic_cast<const CListBoxType*>(chat->GetType()))
@@ -357,6 +361,13 @@ void CInGameIdler::ClosePapacyView() {
 
 void CInGameIdler::ClosePeaceView() {
     if (m_peaceView) m_peaceView->Close();
+}
+
+void CInGameIdler::UpdateDiplomacyViews() {
+    // A peace view whose war ended goes.
+    if (m_peaceView && m_peaceView->IsOpen() && !m_peaceView->Update()) ClosePeaceView();
+    if (m_empireView && m_empireView->IsOpen()) m_empireView->Update();
+    if (m_papacyView && m_papacyView->IsOpen()) m_papacyView->Update();
 }
 
 void CInGameIdler::CloseViews() {

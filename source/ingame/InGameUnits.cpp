@@ -9,6 +9,8 @@
 
 #include "commands/UnitOrganisationCommands.h"
 #include "country/Country.h"
+#include "diplomacyview/PeaceView.h"
+#include "gui/ScrollingListbox.h"
 #include "country/CountryDatabase.h"
 #include "data/ObjectId.h"
 #include "game/GameGraphicsFactory.h"
@@ -405,5 +407,6 @@ void CInGameIdler::OpenPeaceView() {
         }
     ClearSelection();
     CloseProvinceView();
+    if (auto* peace = dynamic_cast<CPeaceView*>(m_peaceView.get())) peace->SetOpponent(m_peaceTarget);
     m_peaceView->Open();
 }

@@ -27,12 +27,6 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
     return false;
 }
 
-// A view's own record, when it has one.
-void AskView(STooltipData& record, const CInGameView* view) {
-    STooltipData answer;
-    if (view && view->GetTooltip(answer)) record = answer;
-}
-
 // A view's record for one of its widgets.
 void AskViewFor(STooltipData& record, const CInGameView* view, const CGuiObject& widget) {
     STooltipData answer;
@@ -123,11 +117,11 @@ bool CTooltipBuilder::RunChain(STooltipData& record, const CGuiObject& widget, b
         return true;
     }
     if (tag == "hre_window") {
-        AskView(record, m_screen.GetEmpireView());
+        AskViewFor(record, m_screen.GetEmpireView(), widget);
         return true;
     }
     if (tag == "papacy_window") {
-        AskView(record, m_screen.GetPapacyView());
+        AskViewFor(record, m_screen.GetPapacyView(), widget);
         return true;
     }
     if (IsOneOf(tag, {"court_view", "country_overview", "religion_view", "policy_view", "military_view", "mission_view",

@@ -35,6 +35,7 @@ struct SGuiCheckFinding {
 bool IsDialogGuiType(const CGuiType* type) { return dynamic_cast<const CKT7DialogGuiType*>(type) != nullptr; }
 bool IsWindowGuiType(const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }
 bool IsPositionGuiType(const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }
+bool IsGuiButtonGuiType(const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }
 
 // The types the game asks for by name, whatever the screens' files hold.
 struct SHardWiredGuiType {
@@ -238,6 +239,31 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"leader_list_entry", "windowType", IsWindowGuiType},
     {"domesticpanel_relation_entry", "windowType", IsWindowGuiType},
     {"country_decision_entry", "windowType", IsWindowGuiType},
+    // The peace view's two windows and term rows, the empire's and the
+    // papacy's windows.
+    {"pre_peace_window", "windowType", IsWindowGuiType},
+    {"peace_window", "windowType", IsWindowGuiType},
+    {"secede_province_entry", "windowType", IsWindowGuiType},
+    {"renounce_core_entry", "windowType", IsWindowGuiType},
+    {"cancel_vassal_entry", "windowType", IsWindowGuiType},
+    {"release_country_entry", "windowType", IsWindowGuiType},
+    {"hre_window", "windowType", IsWindowGuiType},
+    {"papacy_window", "windowType", IsWindowGuiType},
+    {"cardinal_window", "windowType", IsWindowGuiType},
+    {"member_shield", "guiButtonType", IsGuiButtonGuiType},
+    {"elector_shield", "guiButtonType", IsGuiButtonGuiType},
+    {"elector_vote_shield", "guiButtonType", IsGuiButtonGuiType},
+    {"we_are_elector_button", "guiButtonType", IsGuiButtonGuiType},
+    {"relation", "textBoxType", [](const CGuiType* type) { return dynamic_cast<const CTextBoxType*>(type) != nullptr; }},
+    {"elector_shield_position", "positionType", IsPositionGuiType},
+    {"elector_shield_offset", "positionType", IsPositionGuiType},
+    {"elector_vote_position", "positionType", IsPositionGuiType},
+    {"elector_relation_position", "positionType", IsPositionGuiType},
+    {"we_are_elector_position", "positionType", IsPositionGuiType},
+    {"member_shield_position", "positionType", IsPositionGuiType},
+    {"member_shield_offset", "positionType", IsPositionGuiType},
+    {"cardinal_shield_position", "positionType", IsPositionGuiType},
+    {"cardinal_shield_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -429,6 +455,24 @@ const SHardWiredElements kHardWiredElements[] = {
     {"domesticpanel_missions", {"domestic_mission_window", "domestic_decisions_window"}},
     {"domestic_mission_window", {"mission_name", "mission_desc", "mission_effect", "cancel_mission", "mission_trigger"}},
     {"domestic_decisions_window", {"decisions_listbox"}},
+    // The peace, empire and papacy views.
+    {"pre_peace_window",
+     {"player_shield", "opponent_shield", "desc", "warscore", "annex_button", "demand_button", "whitepeace_button",
+      "offer_button", "cancel_button"}},
+    {"peace_window",
+     {"secede_provinces", "give_up_cores", "cancel_vassals", "release_nations", "send", "cancel", "reset_button",
+      "inccash", "deccash", "force_vassal_checkbox", "force_religion_checkbox", "force_union_checkbox",
+      "force_union_label", "cash", "offer_score", "warscore", "acceptance", "desc", "player_shield", "opponent_shield",
+      "mapwidget_start", "peace_list", "peace_gfx_view"}},
+    {"secede_province_entry", {"select", "text", "score"}},
+    {"renounce_core_entry", {"select", "text", "score"}},
+    {"cancel_vassal_entry", {"select", "text", "desc", "shield"}},
+    {"release_country_entry", {"select", "text", "desc", "shield"}},
+    {"hre_window", {"close_button", "dismantel_button", "emperor_shield", "emperor_label"}},
+    {"papacy_window", {"close_button", "controller_shield", "crusade_target_shield", "curia_label"}},
+    {"cardinal_window",
+     {"cardinal_vote_shield", "bribe_button", "cardinal_title", "cardinal_name", "cardinal_location", "cardinal_chance",
+      "cardinal_cost"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
