@@ -32,6 +32,8 @@
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "main/StartUp.h"
+#include "diplomacyview/DiplomacyView.h"
+#include "diplomacyview/SpyView.h"
 #include "provinceview/ColonyView.h"
 #include "provinceview/ProvinceOverview.h"
 #include "provinceview/ProvincePanel.h"
@@ -77,6 +79,7 @@ protected:
         WriteTinyWorldMap(m_dir.Path());
         ASSERT_FALSE(HasFailure()) << "the tiny world is not written";
         AddShipGroups();
+        ASSERT_NO_FATAL_FAILURE(PrepareWorld());
         ASSERT_NO_FATAL_FAILURE(StartWorldDatabases(m_startUp));
         m_screen = LaunchInGameScreen(m_startUp, true, m_result, m_progress, m_frontEnd);
         ASSERT_NE(m_screen, nullptr);
@@ -96,6 +99,9 @@ protected:
         DestroyDatabases();
         InstallGameGraphicsFactory(nullptr);
     }
+
+    // A fixture's own changes to the world's files, before they load.
+    virtual void PrepareWorld() {}
 
     // Two groups for the ship button's threshold.
     void AddShipGroups() {
