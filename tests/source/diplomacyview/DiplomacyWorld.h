@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/DiplomaticActionCommand.h"
+#include "commands/SpyCommand.h"
 #include "country/DiplomaticAction.h"
 #include "data/Keywords.h"
 #include "country/Relation.h"
@@ -24,12 +26,15 @@
 #include "gui/ScrollingListbox.h"
 #include "gui/Scrollbar.h"
 #include "ingame/KT7DialogGui.h"
+#include "main/SpyActionWiring.h"
 #include "source/provinceview/PanelWorld.h"
 
 class DiplomacyWorld : public PanelWorld {
 protected:
-    // Four more ideas, so that a country has twelve slots.
+    // Four more ideas, so that a country has twelve slots; the spy actions
+    // load with the databases as in the program.
     void PrepareWorld() override {
+        InstallSpyActionLoad();
         const auto path = m_dir.Path() / "common" / "ideas.txt";
         std::ofstream(path, std::ios::binary | std::ios::app)
             << "\r\ntest_canon = {\r\n\tfirst_test_idea = { global_tax_modifier = 0.01 }\r\n"
@@ -72,4 +77,16 @@ protected:
     int32_t PostedOf(int32_t keyword) const {
         return static_cast<int32_t>(std::count(m_posted.types.begin(), m_posted.types.end(), keyword));
     }
+};
+
+// Keeps a copy of every diplomatic action posted, and the spy orders.
+class CPostedActions : public CSession::CPostWatcher {
+public:
+    void OnPosted(const CCommand& command) override {
+        if (const auto* posted = dynamic_cast<const CDiplomaticActionCommand*>(&command))
+            actions.push_back(posted->GetAction().Clone());
+        if (const auto* spy = dynamic_cast<const CSpyCommand*>(&command)) spies.push_back(spy->GetTarget());
+    }
+    std::vector<std::unique_ptr<CDiplomaticAction>> actions;
+    std::vector<int32_t> spies;
 };
