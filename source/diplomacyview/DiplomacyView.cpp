@@ -13,6 +13,7 @@
 #include "country/Relation.h"
 #include "countryview/ViewText.h"
 #include "data/Keywords.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "diplomacyview/MoneyDialogs.h"
 #include "diplomacyview/StandardDiplomacyDialog.h"
 #include "game/GameState.h"
@@ -71,6 +72,23 @@ void SetViewIconSprite(CIcon* icon, const std::string& sprite) {
 const CDiplomacyStatus* PlayerStatusOf(const CInGameIdler& screen, const CCountryTag& tag) {
     const CCountry* player = FindDiplomacyCountry(screen.GetPlayerTag());
     return player && tag.IsValid() ? player->GetDiplomacyStatus(tag.GetIndex()) : nullptr;
+}
+
+// A sale names its province only in its dialog, and the action refuses to
+// be sent without one: its row stands for any province but the capital
+// that the actor could offer, so that the dialog can open at all.
+bool CanSendRowAction(const CDiplomaticAction& action) {
+    if (action.CanBeSent()) return true;
+    const auto* sale = dynamic_cast<const CSellProvince*>(&action);
+    const CCountry* actor = sale && sale->GetProvince() <= 0 ? FindDiplomacyCountry(action.GetActor()) : nullptr;
+    if (!actor) return false;
+    CSellProvince probe(*sale);
+    for (int32_t id : actor->GetProvinces()) {
+        if (id == actor->GetCapital()) continue;
+        probe.SetProvince(id);
+        if (probe.CanBeSent()) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -167,7 +185,7 @@ void CDiplomaticActionItem::Refresh() {
     const CCountry* actor = FindDiplomacyCountry(m_action->GetActor());
     const bool enRoute = actor && m_action->GetRecipient().IsValid() &&
                          actor->IsDiplomatEnRoute(m_action->GetRecipient().GetIndex());
-    if (!m_action->CanBeSent() || enRoute) {
+    if (enRoute || !CanSendRowAction(*m_action)) {
         if (button->GetState() != CButton::STATE_DISABLED) button->Disable();
     } else if (button->GetState() == CButton::STATE_DISABLED) {
         button->Enable();
@@ -245,6 +263,19 @@ void CDiplomacyView::Show() {
 
 void CDiplomacyView::Hide() {
     if (m_window) m_window->Hide();
+}
+
+void CDiplomacyView::RaiseOverPage() {
+    if (!m_window || !m_window->IsVisible()) return;
+    m_window->RaiseChildren();
+    CGui& gui = m_screen.GetGui();
+    for (CListboxWidget* list : {GetActionList(), m_window->GetListbox(kDiploStatusList), GetRelationList()})
+        if (list)
+            for (CStandardlistboxItem* row : list->GetRows())
+                if (CFixedWindow* window = row->GetWindow(); window && gui.Contains(window)) {
+                    gui.BringToFront(window);
+                    window->RaiseChildren();
+                }
 }
 
 bool CDiplomacyView::IsShown() const { return m_window && m_window->IsVisible(); }

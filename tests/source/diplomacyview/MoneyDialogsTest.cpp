@@ -250,3 +250,16 @@ TEST_F(MoneyDialogsTest, AnOwnProvinceClosesTheDialog) {
     EXPECT_FALSE(dialog.Update());
     EXPECT_TRUE(m_actions.actions.empty());
 }
+
+// The sale's row names no province (the dialog chooses it): it is on while
+// the player has a province besides the capital to offer, off without one.
+TEST_F(SellProvinceTest, TheSaleRowIsOnWhileAProvinceCanBeOffered) {
+    View().Update();
+    ASSERT_NE(Row(KW_SELLPROV), nullptr);
+    EXPECT_TRUE(Row(KW_SELLPROV)->IsButtonEnabled());
+    const std::vector<int32_t> owned = m_player->GetProvinces();
+    for (int32_t id : owned)
+        if (id != m_player->GetCapital()) Province(id)->SetOwner(m_other->GetTag(), State().GetCurrentDate(), false, false);
+    View().Update();
+    EXPECT_FALSE(Row(KW_SELLPROV)->IsButtonEnabled()) << "only the capital is left";
+}
