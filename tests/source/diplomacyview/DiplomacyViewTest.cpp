@@ -57,8 +57,10 @@ TEST_F(DiplomacyViewTest, TheActionListRebuildsOnlyWhenTheActionsDiffer) {
     View().RefreshActionList(m_other->GetTag());
     EXPECT_EQ(Rows(), before) << "same actions: rows kept";
 
+    // A list of three rows' height, so that it scrolls.
+    list->SetSize(188, 60);
     CScrollbar* bar = list->GetScrollbar();
-    ASSERT_NE(bar, nullptr) << "more rows than the list shows";
+    ASSERT_NE(bar, nullptr);
     bar->SetValue(2000, false);
     ASSERT_EQ(bar->GetValue(), 2000);
     PlayerStatus().SetTradeRefusal(true);
