@@ -265,19 +265,6 @@ void CDiplomacyView::Hide() {
     if (m_window) m_window->Hide();
 }
 
-void CDiplomacyView::RaiseOverPage() {
-    if (!m_window || !m_window->IsVisible()) return;
-    m_window->RaiseChildren();
-    CGui& gui = m_screen.GetGui();
-    for (CListboxWidget* list : {GetActionList(), m_window->GetListbox(kDiploStatusList), GetRelationList()})
-        if (list)
-            for (CStandardlistboxItem* row : list->GetRows())
-                if (CFixedWindow* window = row->GetWindow(); window && gui.Contains(window)) {
-                    gui.BringToFront(window);
-                    window->RaiseChildren();
-                }
-}
-
 bool CDiplomacyView::IsShown() const { return m_window && m_window->IsVisible(); }
 
 CListboxWidget* CDiplomacyView::GetActionList() const {

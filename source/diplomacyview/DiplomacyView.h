@@ -92,10 +92,6 @@ public:
     void Show();
     void Hide();
     bool IsShown() const;
-    // The pane's widgets and rows over the page beneath it (the overview
-    // lies under the pane and makes its own widgets as it refreshes), so
-    // that they take the pointer.
-    void RaiseOverPage();
     // Makes the tag the shown country and fills every widget.
     void SetCountry(const CCountryTag& tag);
     // The frame: back to the overview when the shown country lost its last

@@ -382,7 +382,6 @@ void CProvincePanel::Show() {
         HideButtons({"create_cot", "destroy_cot", "build_merc_button", "build_navy_button", "build_landunit_button",
                      "build_building_button", "decision_button"});
         m_colony->Hide();
-        m_diplomacy->RaiseOverPage();
         CInGameView::Open();
     } else {
         m_window->Show();
@@ -428,7 +427,6 @@ void CProvincePanel::Refresh() {
     UpdateCapitalButtons();
     UpdateDecisionButton();
     m_returnProvince = nullptr;
-    m_diplomacy->RaiseOverPage();
 }
 
 void CProvincePanel::UpdateDecisionButton() {
