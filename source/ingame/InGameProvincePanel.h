@@ -4,6 +4,7 @@
 // so the screen reaches it through this interface and a factory the program
 // installs. Without a factory the screen keeps the empty view that only
 // opens and closes.
+#include <cstdint>
 #include <memory>
 
 #include "ingame/InGameView.h"
@@ -27,6 +28,15 @@ public:
     virtual void GetInfoBuildingTooltip(STooltipData& record) const = 0;
     // The tooltip of a widget tagged for the panel or one of its panes.
     virtual void GetWidgetTooltip(STooltipData& record, const CGuiObject& widget) = 0;
+    // Where the dialogs opened from the panel stand: the screen position of
+    // its background.
+    virtual void GetBackgroundPosition(int32_t& x, int32_t& y) const {
+        x = 0;
+        y = 0;
+    }
+    // Back to the overview page, showing the province again (its panes
+    // chosen anew for its owner).
+    virtual void ResetToOverview() {}
 };
 
 class CInGameViewFactory {

@@ -5,6 +5,8 @@
 #include "commands/StandingCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "diplomacyview/DiplomacyView.h"
+#include "diplomacyview/SpyView.h"
 #include "graphics/CallBackRenderObject.h"
 #include "graphics/Graphics.h"
 #include "graphics/Light.h"
@@ -68,21 +70,6 @@ int32_t FindBuildYear(const CProvinceHistoryEntry& entry, const CBuilding& build
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Panes
-
-void CProvincePane::Show() {
-    if (m_window) m_window->Show();
-}
-
-void CProvincePane::Hide() {
-    if (m_window) m_window->Hide();
-}
-
-bool CProvincePane::IsVisible() const { return m_window && m_window->IsVisible(); }
-
-void CProvincePane::SetTarget(const CCountryTag& tag) { m_target = tag.GetIndex(); }
-
-// ---------------------------------------------------------------------------
 // Construction
 
 CProvincePanel::CProvincePanel(CInGameIdler& screen)
@@ -141,11 +128,11 @@ CProvincePanel::CProvincePanel(CInGameIdler& screen)
         else
             m_subViews[k]->Hide();
     }
-    m_diplomacy = std::make_unique<CProvincePane>(m_window ? m_window->GetSubWindow("diplomacy") : nullptr);
+    m_diplomacy = std::make_unique<CDiplomacyView>(screen, *this, m_window ? m_window->GetSubWindow("diplomacy") : nullptr);
     m_diplomacy->Hide();
     if (CButton* spy = m_diplomacy->GetWindow() ? m_diplomacy->GetWindow()->GetButton("send_spy_button") : nullptr)
         spy->AddObserver(&m_spyGlue);
-    m_spies = std::make_unique<CProvincePane>(m_window ? m_window->GetSubWindow("spies") : nullptr);
+    m_spies = std::make_unique<CSpyView>(screen, *this, m_window ? m_window->GetSubWindow("spies") : nullptr);
     m_spies->Hide();
     CFixedWindow* colony = m_window && m_gui->GetType("colonize") ? m_gui->CreateWindow("colonize", nullptr) : nullptr;
     if (m_window && colony) m_window->AddChildWindow("ColonyWindow", colony);
@@ -286,9 +273,9 @@ void CProvincePanel::SetProvince(CProvince* province) {
         return;
     }
     if (province->HasOwner() && !own) {
-        m_diplomacy->SetTarget(province->GetOwnerTag());
+        m_diplomacy->SetCountry(province->GetOwnerTag());
         if (view) view->Close();
-        if (IsPlayerCapitalDiscovered(*province) && !m_diplomacy->IsVisible()) m_diplomacy->Show();
+        if (IsPlayerCapitalDiscovered(*province) && !m_diplomacy->IsShown()) m_diplomacy->Show();
         m_colony->Hide();
         m_spies->Hide();
         if (CButton* merc = button("build_merc_button")) {
@@ -390,7 +377,7 @@ void CProvincePanel::Show() {
         if (owner && !IsPlayerCapitalDiscovered(province) && ProvinceById(owner->GetCapital()))
             if (CSession* session = m_screen.GetSession())
                 session->PostCommand(std::make_unique<CDiscoverCommand>(m_screen.GetPlayerTag(), owner->GetCapital()));
-        if (!m_diplomacy->IsVisible()) m_diplomacy->Show();
+        if (!m_diplomacy->IsShown()) m_diplomacy->Show();
         m_spies->Hide();
         HideButtons({"create_cot", "destroy_cot", "build_merc_button", "build_navy_button", "build_landunit_button",
                      "build_building_button", "decision_button"});
@@ -417,7 +404,7 @@ void CProvincePanel::Refresh() {
     if (own) {
         if (CCityView* view = GetCityView(); view && view->IsOpen()) view->ResetCamera();
     } else {
-        if (IsPlayerCapitalDiscovered(province) && !m_diplomacy->IsVisible()) m_diplomacy->Show();
+        if (IsPlayerCapitalDiscovered(province) && !m_diplomacy->IsShown()) m_diplomacy->Show();
         HideButtons({"create_cot", "destroy_cot"});
     }
     // A page survives only where its orders can be given.
@@ -578,11 +565,28 @@ void CProvincePanel::OnSendSpy() {
     if (!m_province) return;
     CSubProvinceView& current = *m_subViews[static_cast<size_t>(m_currentSubView)];
     current.Hide();
-    m_spies->SetTarget(m_province->GetOwnerTag());
     m_spies->Show();
+    m_spies->SetCountry(m_province->GetOwnerTag());
     current.Refresh(m_province, nullptr);
     current.Show();
     HideButtons({"create_cot", "destroy_cot"});
+}
+
+void CProvincePanel::ResetToOverview() {
+    m_subViews[static_cast<size_t>(m_currentSubView)]->Hide();
+    m_currentSubView = SUB_OVERVIEW;
+    m_spies->Hide();
+    // The province is chosen again, so that its owner (perhaps new) picks
+    // the panes.
+    CProvince* province = m_province;
+    m_province = nullptr;
+    SetProvince(province);
+    Show();
+}
+
+void CProvincePanel::GetBackgroundPosition(int32_t& x, int32_t& y) const {
+    int32_t width = 0, height = 0;
+    GetPlace(x, y, width, height);
 }
 
 void CProvincePanel::OnClose() {
@@ -620,7 +624,7 @@ bool CProvincePanel::Update() {
     if (m_colony->IsShown()) m_colony->Update();
     CSubProvinceView& current = *m_subViews[static_cast<size_t>(m_currentSubView)];
     if (current.GetWindow() && current.GetWindow()->IsVisible()) current.Update();
-    if (m_diplomacy->IsVisible()) return m_diplomacy->Update();
+    if (m_diplomacy->IsShown()) m_diplomacy->Update();
     return false;
 }
 

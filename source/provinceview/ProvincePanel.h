@@ -29,27 +29,10 @@ class CInputObserver;
 class CMouse;
 class CLight;
 class CColonyView;
+class CDiplomacyView;
+class CSpyView;
 class CProvinceOverview;
 class CSubProvinceView;
-
-// A pane beside the body (diplomacy, spies): its window, and
-// the country it is aimed at. What the panes show comes with their own views.
-class CProvincePane {
-public:
-    explicit CProvincePane(CFixedWindow* window) : m_window(window) {}
-    void Show();
-    void Hide();
-    bool IsVisible() const;
-    void SetTarget(const CCountryTag& tag);
-    int32_t GetTargetIndex() const { return m_target; }
-    // The frame's update; whether the pane wants the panel's frame to end.
-    bool Update() { return false; }
-    CFixedWindow* GetWindow() const { return m_window; }
-
-private:
-    CFixedWindow* m_window;
-    int32_t m_target = -1;
-};
 
 class CProvincePanel : public CInGameProvincePanel, public CCityViewPanel, public CCallBackRenderInterface {
 public:
@@ -91,6 +74,8 @@ public:
     // The capital's controls explain themselves; other widgets go to the
     // pane their tag names or the current page.
     void GetWidgetTooltip(STooltipData& record, const CGuiObject& widget) override;
+    void GetBackgroundPosition(int32_t& x, int32_t& y) const override;
+    void ResetToOverview() override;
     void GetMoveCapitalTooltip(STooltipData& record) const;
 
     // --- the buttons -------------------------------------------------------------
@@ -131,8 +116,8 @@ public:
     CSubProvinceView* GetSubView(int32_t index) const;
     CProvinceOverview& GetOverview() const;
     CProvince* GetReturnProvince() const { return m_returnProvince; }
-    CProvincePane& GetDiplomacyPane() const { return *m_diplomacy; }
-    CProvincePane& GetSpyPane() const { return *m_spies; }
+    CDiplomacyView& GetDiplomacyPane() const { return *m_diplomacy; }
+    CSpyView& GetSpyPane() const { return *m_spies; }
     CColonyView& GetColonyPane() const { return *m_colony; }
     const CLight* GetWorkingLight() const { return m_cityLights[3]; }
     const CBuilding* GetInfoBuilding() const { return m_infoBuilding; }
@@ -163,7 +148,8 @@ private:
         m_mercenaryGlue, m_shipGlue, m_decisionGlue, m_closeGlue, m_spyGlue;
     int32_t m_currentSubView = SUB_OVERVIEW;
     std::array<std::unique_ptr<CSubProvinceView>, kSubViewSlots> m_subViews;
-    std::unique_ptr<CProvincePane> m_diplomacy, m_spies;
+    std::unique_ptr<CDiplomacyView> m_diplomacy;
+    std::unique_ptr<CSpyView> m_spies;
     std::unique_ptr<CColonyView> m_colony;
     std::unique_ptr<CInputObserver> m_pickObserver;
     std::array<CLight*, 4> m_cityLights{};

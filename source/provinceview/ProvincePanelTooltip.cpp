@@ -11,6 +11,8 @@
 #include "map/Province.h"
 #include "map/ProvinceTexts.h"
 #include "provinceview/ProvincePanel.h"
+#include "diplomacyview/DiplomacyView.h"
+#include "diplomacyview/SpyView.h"
 #include "provinceview/SubProvinceView.h"
 #include "provinceview/ViewHelpers.h"
 #include "rules/Defines.h"
@@ -62,9 +64,10 @@ void CProvincePanel::GetWidgetTooltip(STooltipData& record, const CGuiObject& wi
         record.header = ViewKey("MOVE_CAPITAL_CURRENT");
     } else if (type == "move_capital") {
         GetMoveCapitalTooltip(record);
-    } else if (tag == "diplomacy_view" || tag == "spy_view") {
-        // The diplomacy and spy panes explain nothing yet.
-        record = STooltipData();
+    } else if (tag == "diplomacy_view") {
+        m_diplomacy->GetTooltip(record, widget);
+    } else if (tag == "spy_view") {
+        m_spies->GetTooltip(record, widget);
     } else if (tag == "colony_view") {
         GetColonyPane().GetTooltip(record, widget);
     } else {

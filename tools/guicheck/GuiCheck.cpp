@@ -264,6 +264,19 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"member_shield_offset", "positionType", IsPositionGuiType},
     {"cardinal_shield_position", "positionType", IsPositionGuiType},
     {"cardinal_shield_offset", "positionType", IsPositionGuiType},
+    // The diplomacy and spy panes' rows and idea icons, and the dialogs they
+    // open.
+    {"diploactionentry", "windowType", IsWindowGuiType},
+    {"domestic_entry", "windowType", IsWindowGuiType},
+    {"actionentry", "windowType", IsWindowGuiType},
+    {"sell_province_entry", "windowType", IsWindowGuiType},
+    {"ideas_small", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"foreign_idea_start", "positionType", IsPositionGuiType},
+    {"foreign_idea_offset", "positionType", IsPositionGuiType},
+    {"DefaultSpyDialog", "kt7dialogtype", IsDialogGuiType},
+    {"OfferLoanDialog", "kt7dialogtype", IsDialogGuiType},
+    {"WarSubsidyDialog", "kt7dialogtype", IsDialogGuiType},
+    {"SellProvDialog", "kt7dialogtype", IsDialogGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -473,6 +486,33 @@ const SHardWiredElements kHardWiredElements[] = {
     {"cardinal_window",
      {"cardinal_vote_shield", "bribe_button", "cardinal_title", "cardinal_name", "cardinal_location", "cardinal_chance",
       "cardinal_cost"}},
+    // The diplomacy and spy panes, their rows and the dialogs they open.
+    {"diplomacy",
+     {"label_nation", "label_fog", "countryshield", "label_relation", "label_relation_value", "label_reputation",
+      "label_trust", "religion_icon", "value_stability", "value_rank", "value_prestige", "label_ruler",
+      "administration_stars", "diplomacy_stars", "warfare_stars", "label_culture", "advisor_1", "advisor_2",
+      "advisor_3", "land_tech", "Naval_tech", "diploaction_list", "send_spy_button", "label_diplostatus_list",
+      "toggle_diploview_button", "relation_list_window"}},
+    {"relation_list_window", {"domestictext_relationlist", "sortby_nation_button", "sortby_relation_button"}},
+    {"spies",
+     {"back_button", "label_sendspyto", "countryshield", "value_our_spy_eff", "value_our_spy_def",
+      "value_their_spy_eff", "value_their_spy_def", "label_our_spy_eff", "label_our_spy_def", "label_their_spy_eff",
+      "label_their_spy_def", "spies_action_list"}},
+    {"diploactionentry", {"button_diploaction"}},
+    {"domestic_entry", {"text"}},
+    {"actionentry", {"button_diploaction", "banner", "Cost", "Chance"}},
+    {"sell_province_entry", {"sell_prov_button", "info_text"}},
+    {"DefaultSpyDialog", {"Title", "Description", "AgreeButton", "DeclineButton", "LeftShield", "RightShield"}},
+    {"OfferLoanDialog",
+     {"money_slider", "money_value", "intrest_value", "duration_value", "decrease_intrest_button",
+      "increase_intrest_button", "decrease_duration_button", "increase_duration_button", "chance_string",
+      "AgreeButton", "DeclineButton", "LeftShield", "RightShield"}},
+    {"WarSubsidyDialog",
+     {"money_slider", "money_value", "duration_value", "decrease_duration_button", "increase_duration_button",
+      "AgreeButton", "DeclineButton", "LeftShield", "RightShield"}},
+    {"SellProvDialog",
+     {"money_slider", "money_value", "info_text", "chance_string", "provincelist", "AgreeButton", "DeclineButton",
+      "LeftShield", "RightShield"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -32,6 +32,8 @@
 #include "map/Province.h"
 #include "map/ProvinceTemplate.h"
 #include "main/StartUp.h"
+#include "diplomacyview/DiplomacyView.h"
+#include "diplomacyview/SpyView.h"
 #include "provinceview/ColonyView.h"
 #include "provinceview/ProvinceOverview.h"
 #include "provinceview/ProvincePanel.h"

@@ -50,9 +50,9 @@ TEST_F(ProvincePanelTest, OwnColonyForeignAndUnownedProvincesOpenTheirPanes) {
         ASSERT_NO_FATAL_FAILURE(Open(c.province));
         EXPECT_TRUE(m_panel->IsOpen());
         EXPECT_TRUE(Window().IsVisible());
-        EXPECT_EQ(m_panel->GetDiplomacyPane().IsVisible(), c.diplomacy);
+        EXPECT_EQ(m_panel->GetDiplomacyPane().IsShown(), c.diplomacy);
         EXPECT_EQ(m_panel->GetColonyPane().IsVisible(), c.colony);
-        EXPECT_FALSE(m_panel->GetSpyPane().IsVisible());
+        EXPECT_FALSE(m_panel->GetSpyPane().IsShown());
         EXPECT_EQ(InfoButton("build_building_button").IsVisible(), c.buildButton);
         const CEditBox* name = Window().GetEditBox("provincetext_provincename");
         EXPECT_EQ(name->GetText(), c.province->GetName());
@@ -143,7 +143,7 @@ TEST_F(ProvincePanelTest, AForeignOwnersUnseenCapitalIsDiscoveredOnce) {
     m_panel->SetProvince(m_unowned);
     ASSERT_NO_FATAL_FAILURE(Open(m_foreign));
     EXPECT_EQ(m_posted.discovered.size(), 1u);
-    EXPECT_TRUE(m_panel->GetDiplomacyPane().IsVisible());
+    EXPECT_TRUE(m_panel->GetDiplomacyPane().IsShown());
 }
 
 // The mercenary page stays on a foreign province the player holds, and goes
