@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "countryview/CountryTab.h"
+#include "countryview/EconomyView.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ private:
 std::unique_ptr<CCountryTab> MakeCountryTab(CInGameIdler& owner, int32_t index) {
     switch (index) {
         // Each tab's own class takes its case here as it is built.
+        case 2: return std::make_unique<CEconomyView>(owner);
         default:
             return std::make_unique<CEmptyCountryTab>(owner, index);
     }

@@ -17,6 +17,7 @@
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
 #include "gui/GuiType.h"
+#include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/InGameProvincePanel.h"

@@ -80,3 +80,7 @@ std::vector<SArtFile> MakeMilitaryArtFiles();
 // row's moving mark, a province row's siege mark and the panel's bottom
 // edge, written after the battle windows'.
 std::vector<SArtFile> MakeOutlinerArtFiles();
+// The economy tab's pictures (below gfx/interface/, EconomyArt.cpp): a
+// budget slider's progress of 100 frames, the boost button and the ring
+// behind a slider's level, written after the outliner's.
+std::vector<SArtFile> MakeEconomyArtFiles();
