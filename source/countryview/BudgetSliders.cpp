@@ -173,10 +173,14 @@ void CEconomySlider::UpdateDisplay() {
 void CEconomySlider::ResetFromSetting() {
     const CDistributionSetting* setting = GetSetting();
     if (!setting) return;
-    SetValue(RoundToTenth(static_cast<float>(setting->GetShare().GetRaw()) / 1000.0f * GetMaximum()));
+    const float value = RoundToTenth(static_cast<float>(setting->GetShare().GetRaw()) / 1000.0f * GetMaximum());
+    SetValue(value);
     UpdateDisplay();
     if (setting->IsMaxedOut()) {
+        // The display has already emptied a maxed slider: what it gives up
+        // is the amount its share stood for.
         LockMaxed();
+        m_releasedShare = value;
     } else {
         if (CScrollbar* bar = GetBar()) bar->Unlock();
         m_releasedShare = 0.0f;
