@@ -7,6 +7,7 @@
 #include "country/Advisor.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountrySession.h"
 #include "country/DistributionSetting.h"
 #include "country/Ledger.h"
 #include "country/Loan.h"
@@ -310,9 +311,11 @@ void CEconomyView::CommitChanges() {
         tag, FixedFromFloat(MaintenanceValue(kMissionarySlider) * 0.01f)));
 }
 
+// The player's order goes through the screen's session, as every order of
+// the tab does (the country's own request is the authority's monthly path).
 void CEconomyView::OnTakeBankLoan() {
-    const CCountryTag tag = GetOwner().GetPlayerTag();
-    if (CCountry* country = Player() ? GetCountry(tag) : nullptr) country->RequestBankLoan();
+    CSession* session = GetOwner().GetSession();
+    if (session && Player()) session->PostCommand(std::make_unique<CTakeBankLoanCommand>(GetOwner().GetPlayerTag()));
 }
 
 void CEconomyView::OnWarTaxes() {
