@@ -75,9 +75,9 @@ TEST_F(EconomyTabTest, TheTableComesFromLastMonthsLedger) {
     const float expenses = military + court + 2.0f;
     EXPECT_EQ(Box("domestictext_expensetotal_value"), ViewDecimal(expenses + investments, 1));
     EXPECT_EQ(Box("domestictext_balance_value"), ViewDecimal(26.9f - expenses - investments + 1.5f, 1));
-    EXPECT_EQ(Box("domestictext_income"), EconomyKeyText("INCOME_HEADER"));
-    EXPECT_EQ(Box("domestictext_fixedexpense"), EconomyKeyText("MONTHLY_EXPENSES") + ":");
-    EXPECT_EQ(Box("domestictext_interest"), EconomyKeyText("INTERESTS_XPENSE"));
+    EXPECT_EQ(Box("domestictext_income"), PanelText("INCOME_HEADER"));
+    EXPECT_EQ(Box("domestictext_fixedexpense"), PanelText("MONTHLY_EXPENSES") + ":");
+    EXPECT_EQ(Box("domestictext_interest"), PanelText("INTERESTS_XPENSE"));
     // Without a tax modifier the taxes are at 100 percent.
     m_player->GetTotalModifier().SetValue(MODIFIER_GLOBAL_TAX_MODIFIER, CFixedPoint(250));
     Tab().UpdateTable();
@@ -113,16 +113,16 @@ TEST_F(EconomyTabTest, WarTaxesStayAYear) {
         Open();
         Tab().Refresh();
         CButton& taxes = Button("button_raise_war_taxes");
-        EXPECT_EQ(taxes.GetCaption(), EconomyKeyText("STOP_WARTAXES"));
+        EXPECT_EQ(taxes.GetCaption(), PanelText("STOP_WARTAXES"));
         EXPECT_EQ(taxes.IsEnabled(), c.enabled);
         const STooltipData tip = Tip("button_raise_war_taxes");
         if (c.enabled) {
-            EXPECT_EQ(tip.header, EconomyKeyText("WARTAX_STOP_TIP"));
+            EXPECT_EQ(tip.header, PanelText("WARTAX_STOP_TIP"));
         } else {
-            EXPECT_EQ(tip.header, EconomyKeyText("WARTAX_CANT_STOP_TIP") + "\xa7Y" + CKT7Date("1450.7.1").ToDisplayString() +
+            EXPECT_EQ(tip.header, PanelText("WARTAX_CANT_STOP_TIP") + "\xa7Y" + CKT7Date("1450.7.1").ToDisplayString() +
                                       "\xa7W");
         }
-        EXPECT_NE(tip.text.find(EconomyKeyText("WARTAX_TIP_DELAYED")), std::string::npos);
+        EXPECT_NE(tip.text.find(PanelText("WARTAX_TIP_DELAYED")), std::string::npos);
     }
 }
 
@@ -131,8 +131,8 @@ TEST_F(EconomyTabTest, AtPeaceTheWarTaxButtonIsOff) {
     Tab().Refresh();
     CButton& taxes = Button("button_raise_war_taxes");
     EXPECT_FALSE(taxes.IsEnabled());
-    EXPECT_EQ(taxes.GetCaption(), EconomyKeyText("DOMESTIC_WAR_TAXES"));
-    EXPECT_EQ(Tip("button_raise_war_taxes").header, EconomyKeyText("WT_NOT_AT_WAR"));
+    EXPECT_EQ(taxes.GetCaption(), PanelText("DOMESTIC_WAR_TAXES"));
+    EXPECT_EQ(Tip("button_raise_war_taxes").header, PanelText("WT_NOT_AT_WAR"));
 }
 
 TEST_F(EconomyTabTest, MaximaFollowOnlyAChangedIncome) {
@@ -173,8 +173,8 @@ TEST_F(EconomyTabTest, NoColoniesNoColonialCost) {
     ASSERT_EQ(m_player->GetNumOfColonies(), 0);
     Open();
     Bar("colonial_slider").SetValue(80.0f, false);
-    EXPECT_EQ(Tip("domestic_colonial_maintenance_value").header, EconomyKeyText("NO_COLONIAL_MAINT_IRO"));
-    EXPECT_EQ(Tip(*Bar("missionary_slider").GetSlider()).header, EconomyKeyText("NO_MISSIONARY_MAINT_IRO"));
+    EXPECT_EQ(Tip("domestic_colonial_maintenance_value").header, PanelText("NO_COLONIAL_MAINT_IRO"));
+    EXPECT_EQ(Tip(*Bar("missionary_slider").GetSlider()).header, PanelText("NO_MISSIONARY_MAINT_IRO"));
 }
 
 // The monthly cost at a setting: colonies x define 13 / 12 x (1 +
