@@ -140,7 +140,8 @@ void CCountryAI::UpdateWarTaxes(const CCountry& country) const {
     const CFixedPoint exhaustion = country.GetWarExhaustion();
     if (country.IsAtWar() && country.CanRaiseWarTaxes() && exhaustion < FixedDividedBy(limit, FixedFromInt(3)))
         TakeWarTaxes();
-    if (country.HasWarTaxes() && exhaustion >= FixedDividedBy(limit, FixedFromInt(2))) StopWarTaxes();
+    // Raised war taxes run for a year before they may stop.
+    if (country.HaveWarTaxesRunOut() && exhaustion >= FixedDividedBy(limit, FixedFromInt(2))) StopWarTaxes();
 }
 
 void CCountryAI::PostCommand(std::unique_ptr<CCommand> command) const {

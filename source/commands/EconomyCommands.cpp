@@ -157,7 +157,8 @@ void CGoBankruptCommand::Execute() {
 bool CTakeWartaxesCommand::IsValidInGame() const {
     const CCountry* country = GetCountry(GetTag());
     if (!GetTag().IsValid() || !country) return false;
-    return m_raise ? country->CanRaiseWarTaxes() : country->HasWarTaxes();
+    // Raised war taxes run for at least a year.
+    return m_raise ? country->CanRaiseWarTaxes() : country->HaveWarTaxesRunOut();
 }
 
 void CTakeWartaxesCommand::Execute() {
@@ -355,8 +356,22 @@ std::unique_ptr<CCommand> CChangeColonialMaintenanceCommand::CloneCommand(const 
     return std::make_unique<CChangeColonialMaintenanceCommand>(*this);
 }
 
+namespace {
+
+// The player's own budget and maintenance orders show the country tab
+// again once they are in force.
+void RefreshPlayerCountryTab(const CCountry& country) {
+    if (country.GetTag().GetIndex() != GetPlayerCountryIndex()) return;
+    if (CKT7Idler* idler = country.GetIdler()) idler->RefreshCountryTab();
+}
+
+}  // namespace
+
 void CChangeColonialMaintenanceCommand::Execute() {
-    if (CCountry* country = GetCountry(GetTag())) country->SetColonialMaintenance(GetShare());
+    CCountry* country = GetCountry(GetTag());
+    if (!country) return;
+    country->SetColonialMaintenance(GetShare());
+    RefreshPlayerCountryTab(*country);
 }
 
 CChangeMissionaryMaintenanceCommand::CChangeMissionaryMaintenanceCommand(const CCountryTag& tag, CFixedPoint share)
@@ -367,7 +382,10 @@ std::unique_ptr<CCommand> CChangeMissionaryMaintenanceCommand::CloneCommand(cons
 }
 
 void CChangeMissionaryMaintenanceCommand::Execute() {
-    if (CCountry* country = GetCountry(GetTag())) country->SetMissionaryMaintenance(GetShare());
+    CCountry* country = GetCountry(GetTag());
+    if (!country) return;
+    country->SetMissionaryMaintenance(GetShare());
+    RefreshPlayerCountryTab(*country);
 }
 
 // --- change_investment ---------------------------------------------------------------------
@@ -375,9 +393,22 @@ void CChangeMissionaryMaintenanceCommand::Execute() {
 CChangeInvestmentCommand::CChangeInvestmentCommand(const CCountryTag& tag, std::vector<CFixedPoint> shares)
     : CCountryCommand(KW_CHANGE_INVESTMENT, tag), m_shares(std::move(shares)) {}
 
+CChangeInvestmentCommand::CChangeInvestmentCommand(const CCountryTag& tag, std::vector<CFixedPoint> shares,
+                                                   std::vector<int32_t> locks)
+    : CCountryCommand(KW_CHANGE_INVESTMENT, tag), m_shares(std::move(shares)), m_locks(std::move(locks)),
+      m_hasLocks(true) {}
+
+namespace {
+
+// More places than any country has sliders.
+constexpr size_t kInvestmentSharePlaces = 64;
+
+}  // namespace
+
 void CChangeInvestmentCommand::WriteMembers(CWriter& writer) const {
     CCountryCommand::WriteMembers(writer);
     if (!m_shares.empty()) writer.WriteFixedPointList(KW_DATA, m_shares);
+    if (m_hasLocks) writer.WriteIntList(KW_SLIDER_LOCKS, m_locks);
 }
 
 void CChangeInvestmentCommand::ReadToken(CReader& reader, int32_t keyId) {
@@ -385,11 +416,18 @@ void CChangeInvestmentCommand::ReadToken(CReader& reader, int32_t keyId) {
         // The list reader fills places that exist: offer more than any
         // country has sliders, marked unread, and keep what was read. A list
         // longer than the places still comes out longer than the sliders.
-        constexpr size_t kInvestmentSharePlaces = 64;
         const CFixedPoint unread = CFixedPoint::FromRaw(INT32_MIN);
         m_shares.assign(kInvestmentSharePlaces, unread);
         reader.ReadFixedPointList(m_shares);
         while (!m_shares.empty() && m_shares.back() == unread) m_shares.pop_back();
+        return;
+    }
+    if (keyId == KW_SLIDER_LOCKS) {
+        m_locks.clear();
+        m_hasLocks = true;
+        reader.ReadIntList(m_locks);
+        // A list longer than any country's sliders stays too long to pass.
+        if (m_locks.size() > kInvestmentSharePlaces) m_locks.resize(kInvestmentSharePlaces + 1);
         return;
     }
     CCountryCommand::ReadToken(reader, keyId);
@@ -401,8 +439,15 @@ std::unique_ptr<CCommand> CChangeInvestmentCommand::CloneCommand(const std::stri
 
 bool CChangeInvestmentCommand::IsValidInGame() const {
     const CCountry* country = GetCountry(GetTag());
-    if (!GetTag().IsValid() || !country || m_shares.size() > country->GetDistribution().size()) return false;
-    return std::all_of(m_shares.begin(), m_shares.end(), IsEconomyOrderShare);
+    if (!GetTag().IsValid() || !country) return false;
+    const size_t sliders = country->GetDistribution().size();
+    if (m_shares.size() > sliders || m_locks.size() > sliders) return false;
+    if (!std::all_of(m_shares.begin(), m_shares.end(), IsEconomyOrderShare)) return false;
+    // Each share is at most 1.000, so the sum of a few cannot overflow.
+    int64_t sum = 0;
+    for (CFixedPoint share : m_shares) sum += share.GetRaw();
+    if (sum > 1000) return false;
+    return std::all_of(m_locks.begin(), m_locks.end(), [](int32_t lock) { return lock == 0 || lock == 1; });
 }
 
 void CChangeInvestmentCommand::Execute() {
@@ -410,6 +455,9 @@ void CChangeInvestmentCommand::Execute() {
     if (!country) return;
     const auto& sliders = country->GetDistribution();
     for (size_t i = 0; i < m_shares.size() && i < sliders.size(); ++i) sliders[i]->SetShare(m_shares[i]);
+    if (m_hasLocks)
+        for (size_t i = 0; i < m_locks.size(); ++i) country->SetSliderLocked(static_cast<int32_t>(i), m_locks[i] > 0);
+    RefreshPlayerCountryTab(*country);
 }
 
 // --- merchants and centres of trade --------------------------------------------------------

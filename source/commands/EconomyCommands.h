@@ -125,24 +125,35 @@ public:
 };
 
 // The budget sliders' shares, one per slider in slider order (fewer leave
-// the later sliders as they are).
+// the later sliders as they are), and optionally the player's slider locks
+// in the country's own order (entry 0 the last slider's), set on every
+// machine alike; an order without locks leaves them as they are.
 class CChangeInvestmentCommand : public CCountryCommand {
 public:
     explicit CChangeInvestmentCommand(const CCountryTag& tag = CCountryTag(),
                                       std::vector<CFixedPoint> shares = std::vector<CFixedPoint>());
+    CChangeInvestmentCommand(const CCountryTag& tag, std::vector<CFixedPoint> shares, std::vector<int32_t> locks);
     const std::vector<CFixedPoint>& GetShares() const { return m_shares; }
-    // country, data = { shares } (left out when there are none).
+    bool HasLocks() const { return m_hasLocks; }
+    const std::vector<int32_t>& GetLocks() const { return m_locks; }
+    // country, data = { shares } (left out when there are none),
+    // slider_locks = { 0 1 ... } (only when carried).
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+    // Sets the shares (and the locks when carried); the local player's
+    // country tab is shown again.
     void Execute() override;
 
 protected:
-    // No more shares than sliders, each 0 .. 1.000.
+    // No more shares or locks than sliders, each share 0 .. 1.000 and all
+    // together at most 1.000, each lock 0 or 1.
     bool IsValidInGame() const override;
 
 private:
     std::vector<CFixedPoint> m_shares;
+    std::vector<int32_t> m_locks;
+    bool m_hasLocks = false;
 };
 
 // The orders about the centre of trade a province trades in.

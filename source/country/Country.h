@@ -837,8 +837,14 @@ public:
     CFixedPoint GetLeaderRecruitCost(int32_t kind) const;
     // The government's name for the state religion, culture and vassal flag.
     std::string GetGovernmentTitle() const;
-    CFixedPoint GetScaledIncomeA(CFixedPoint factor) const;
-    CFixedPoint GetScaledIncomeB(CFixedPoint factor) const;
+    // What the colonies, the active missionaries cost a month at a
+    // maintenance setting (thousandths of the full upkeep).
+    CFixedPoint GetColonialMaintenanceCost(CFixedPoint setting) const;
+    CFixedPoint GetMissionaryMaintenanceCost(CFixedPoint setting) const;
+    // Owned provinces with a missionary under way.
+    int32_t GetNumOfActiveMissionaries() const;
+    // The effects of the static modifier inflation at the country's inflation.
+    std::string GetInflationEffectsText() const;
     CFixedPoint GetManpowerModifierValue() const;
     CFixedPoint GetNavalModifierValue() const;
     // The summary lines, alternately white and yellow, each ended by "\n".

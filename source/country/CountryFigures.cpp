@@ -147,11 +147,16 @@ CFixedPoint CCountry::GetColonyUpkeep() const {
                          CFixedPoint(1000) + m_totalModifier.GetValue(MODIFIER_COLONIST_COST));
 }
 
-CFixedPoint CCountry::GetMissionaryUpkeep() const {
+int32_t CCountry::GetNumOfActiveMissionaries() const {
     int32_t missions = 0;
     for (int32_t id : GetProvinces())
         if (const CProvince* p = GetMap() ? GetProvince(id) : nullptr; p && p->HasMissionaryConstruction()) ++missions;
-    return FixedMultiply(FixedDividedBy(GetDefines()->GetEconomyValue(14), CFixedPoint(12000)), FixedFromInt(missions));
+    return missions;
+}
+
+CFixedPoint CCountry::GetMissionaryUpkeep() const {
+    return FixedMultiply(FixedDividedBy(GetDefines()->GetEconomyValue(14), CFixedPoint(12000)),
+                         FixedFromInt(GetNumOfActiveMissionaries()));
 }
 
 int32_t CCountry::GetLoanInterest() const {

@@ -354,6 +354,10 @@ std::string CCountry::GetNavalMaintenanceModifierText(CFixedPoint slider) const 
     return MaintenanceModifierText(GetBuiltInModifier(BUILTIN_NAVAL_MAINTENANCE), "naval_maintenance", slider);
 }
 
+std::string CCountry::GetInflationEffectsText() const {
+    return MaintenanceModifierText(GetBuiltInModifier(BUILTIN_INFLATION), "inflation", m_inflation);
+}
+
 // --- triggered modifiers -----------------------------------------------------------------
 
 namespace {

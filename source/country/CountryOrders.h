@@ -77,7 +77,7 @@ public:
     void Execute() override;
 
 protected:
-    // Raising: at war and not raised yet; lifting: raised.
+    // Raising: at war and not raised yet; lifting: raised a year ago or more.
     bool IsValidInGame() const override;
 
 private:

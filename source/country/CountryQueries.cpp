@@ -284,10 +284,12 @@ bool CCountry::CanBuildUnit(int32_t province, const CSubUnitDefinition& definiti
 
 // --- values for screens -------------------------------------------------------------------------
 
-CFixedPoint CCountry::GetScaledIncomeA(CFixedPoint factor) const { return FixedMultiply(GetColonyUpkeep(), factor); }
+CFixedPoint CCountry::GetColonialMaintenanceCost(CFixedPoint setting) const {
+    return FixedMultiply(GetColonyUpkeep(), setting);
+}
 
-CFixedPoint CCountry::GetScaledIncomeB(CFixedPoint factor) const {
-    return FixedMultiply(GetMissionaryUpkeep(), factor);
+CFixedPoint CCountry::GetMissionaryMaintenanceCost(CFixedPoint setting) const {
+    return FixedMultiply(GetMissionaryUpkeep(), setting);
 }
 
 // Government "type" is read as the government's place in its database, and

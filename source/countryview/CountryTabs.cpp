@@ -3,6 +3,7 @@
 
 #include "countryview/CountryTab.h"
 #include "countryview/CourtView.h"
+#include "countryview/EconomyView.h"
 #include "countryview/LeadersView.h"
 #include "countryview/MilitaryView.h"
 #include "countryview/MissionView.h"
@@ -33,6 +34,7 @@ std::unique_ptr<CCountryTab> MakeCountryTab(CInGameIdler& owner, int32_t index) 
         // Each tab's own class takes its case here as it is built.
         case 0: return std::make_unique<COverviewView>(owner);
         case 1: return std::make_unique<CPoliciesView>(owner);
+        case 2: return std::make_unique<CEconomyView>(owner);
         case 3: return std::make_unique<CCourtView>(owner);
         case 4: return std::make_unique<CMilitaryView>(owner);
         case 5: return std::make_unique<CReligionView>(owner);

@@ -97,6 +97,8 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
             rest = rest.substr(next + 1);
         }
         CGuiObject* child = window ? window->FindElement(rest) : nullptr;
+        // Scroll bars are a kind of their own.
+        if (!child && window) child = window->GetScrollbar(rest);
         if (child && child->IsVisible()) return child;
     }
     return nullptr;
@@ -347,7 +349,8 @@ void CUiScriptRun::AddVerbs() {
     });
     // What a shown element is: a button's frame, a label's (or instant
     // text box's) text, a list's
-    // size, a check box's state ("element WINDOW/NAME frame 2", "... text
+    // size, a check box's state, a scroll bar's value (" locked" when its
+    // knob is) and its knob's press point ("... value 2.500 knob 130 412") ("element WINDOW/NAME frame 2", "... text
     // Political", "... size 84 103", "... checked yes"); a sub-window's
     // element as WINDOW/SUB/NAME.
     // Whether a shown button takes clicks ("state WINDOW/NAME enabled", "...
@@ -375,6 +378,16 @@ void CUiScriptRun::AddVerbs() {
         if (const auto* label = dynamic_cast<const CTextLabel*>(element)) out << " text " << label->GetText();
         if (const auto* text = dynamic_cast<const CInstantTextBox*>(element)) out << " text " << text->GetText();
         if (const auto* box = dynamic_cast<const CCheckBox*>(element)) out << " checked " << (box->IsChecked() ? "yes" : "no");
+        // A scroll bar's value and where its knob is pressed (for a drag).
+        if (const auto* bar = dynamic_cast<const CScrollbar*>(element)) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.3f", static_cast<double>(bar->GetFloatValue()));
+            out << " value " << value << (bar->IsLocked() ? " locked" : "");
+            if (const CPictureButton* knob = bar->GetSlider()) {
+                const SGuiPoint at = ElementClickPoint(*knob);
+                out << " knob " << at.x << " " << at.y;
+            }
+        }
         if (const auto* list = dynamic_cast<const CListboxWidget*>(element))
             out << " size " << list->GetSize().width << " " << list->GetSize().height << " rows "
                 << list->GetRowCount();

@@ -23,6 +23,9 @@
 //   selected               "selected N": the objects the screen selected
 //   window NAME            "window NAME X Y W H shown|hidden": a window's
 //                          top left corner, size and whether it shows
+//   element WINDOW/ELEMENT "element ... frame N" (a button), "... layer N"
+//                          (an icon), "... text T", "... value V [locked]
+//                          knob X Y" (a scroll bar), "... checked yes|no"
 //   commands               the player's orders posted since the last
 //                          "commands" (kt7sim's orders form), then "end"
 //   overlay on|off         the frame's debug overlay

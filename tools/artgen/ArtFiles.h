@@ -96,3 +96,7 @@ std::vector<SArtFile> MakeMilitaryTabArtFiles();
 // the religion icons, the temporary modifiers' strip, the leader kinds and
 // the skill stars, written after the outliner's.
 std::vector<SArtFile> MakeCountryViewArtFiles();
+// The economy tab's pictures (below gfx/interface/, EconomyArt.cpp): a
+// budget slider's progress of 100 frames, the boost button and the ring
+// behind a slider's level, written after the outliner's.
+std::vector<SArtFile> MakeEconomyArtFiles();

@@ -277,6 +277,10 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"OfferLoanDialog", "kt7dialogtype", IsDialogGuiType},
     {"WarSubsidyDialog", "kt7dialogtype", IsDialogGuiType},
     {"SellProvDialog", "kt7dialogtype", IsDialogGuiType},
+    // The economy tab's budget slider rows and their places.
+    {"domesticpanel_slider", "windowType", IsWindowGuiType},
+    {"domestic_eco_slider_start", "positionType", IsPositionGuiType},
+    {"domestic_eco_slider_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -513,6 +517,26 @@ const SHardWiredElements kHardWiredElements[] = {
     {"SellProvDialog",
      {"money_slider", "money_value", "info_text", "chance_string", "provincelist", "AgreeButton", "DeclineButton",
       "LeftShield", "RightShield"}},
+    // The economy tab: its table, buttons and maintenance sliders; a budget
+    // slider's row.
+    {"domesticpanel_economy",
+     {"button_take_loan", "button_raise_war_taxes", "colonial_slider", "missionary_slider",
+      "domestic_colonial_maintenance", "domestic_missionary_maintenance", "domestic_colonial_maintenance_value",
+      "domestic_missionary_maintenance_value", "domestictext_income", "domestictext_taxes", "domestictext_taxes_value",
+      "domestictext_taxes_modifier", "domestictext_tariffs", "domestictext_tariffs_value",
+      "domestictext_tariffs_modifier", "domestictext_goods", "domestictext_goods_value", "domestictext_goods_modifier",
+      "domestictext_trading", "domestictext_trading_value", "domestictext_trading_modifier", "domestictext_mines",
+      "domestictext_mines_value", "domestictext_subsidies", "domestictext_subsidies_value",
+      "domestictext_incometotal_value", "domestictext_fixedexpense", "domestictext_advisorcost",
+      "domestictext_advisorcost_value", "domestictext_militarymaintenance", "domestictext_militarymaintenance_value",
+      "domestictext_colonialmaintenance", "domestictext_colonialmaintenance_value",
+      "domestictext_missionarymaintenance", "domestictext_missionarymaintenance_value", "domestictext_interest",
+      "domestictext_interest_value", "domestictext_investments", "domestictext_investments_value",
+      "domestictext_expensetotal_value", "domestictext_balance", "domestictext_balance_value",
+      "domestictext_inflation", "domestictext_inflation_value"}},
+    {"domesticpanel_slider",
+     {"title", "actual_slider", "value", "boost_button", "domesticpanel_slider_progress", "tech_circle",
+      "current_tech_level"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

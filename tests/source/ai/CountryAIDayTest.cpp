@@ -254,23 +254,25 @@ TEST_F(COpponentDayWorld, TheCentreOfTradeWaitsForTheYearsSecondHalf) {
 // --- war taxes -----------------------------------------------------------------------------------
 
 // Raised at war below a third of the country's max_war_exhaustion (the
-// third truncated), lifted from half of it on; never both.
+// third truncated), lifted from half of it on once they have run a year;
+// never both.
 TEST_F(COpponentDayWorld, WarTaxesAreRaisedBelowAThirdAndLiftedFromHalf) {
     const struct {
         const char* name;
         bool atWar;
-        bool raised;
+        const char* raised;  // empty: not raised
         int32_t exhaustion;
         int32_t limit;
         std::vector<std::string> posted;
     } cases[] = {
-        {"below a third", true, false, 3332, 10000, {"ORM 1"}},
-        {"at a third", true, false, 3333, 10000, {}},
-        {"the third truncated", true, false, 3333, 10001, {}},
-        {"at peace", false, false, 0, 10000, {}},
-        {"raised, at half", true, true, 5000, 10000, {"ORM 0"}},
-        {"raised, below half", true, true, 4999, 10000, {}},
-        {"raised, low", true, true, 0, 10000, {}},
+        {"below a third", true, "", 3332, 10000, {"ORM 1"}},
+        {"at a third", true, "", 3333, 10000, {}},
+        {"the third truncated", true, "", 3333, 10001, {}},
+        {"at peace", false, "", 0, 10000, {}},
+        {"raised a year ago, at half", true, "1449.4.2", 5000, 10000, {"ORM 0"}},
+        {"raised 11 months ago, at half", true, "1449.5.2", 5000, 10000, {}},
+        {"raised, below half", true, "1449.4.2", 4999, 10000, {}},
+        {"raised, low", true, "1449.4.2", 0, 10000, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +281,10 @@ TEST_F(COpponentDayWorld, WarTaxesAreRaisedBelowAThirdAndLiftedFromHalf) {
         orm.UpdateWarStatus();
         orm.ClearWarTaxes();
         if (c.atWar) War("ORM", "VEL");
-        if (c.raised) orm.RaiseWarTaxes();
+        if (c.raised[0]) {
+            m_game.SetCurrentDate(CKT7Date(c.raised));
+            orm.RaiseWarTaxes();
+        }
         orm.ChangeWarExhaustion(CFixedPoint(c.exhaustion) - orm.GetWarExhaustion());
         orm.GetTotalModifier().SetValue(MODIFIER_MAX_WAR_EXHAUSTION, CFixedPoint(c.limit));
         m_session.ClearPostedCommands();

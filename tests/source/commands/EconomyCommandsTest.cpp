@@ -60,6 +60,18 @@ public:
     static CFixedPoint Income(const char* tag, int32_t category) {
         return Country(tag).GetLedger().GetThisMonthIncome()[static_cast<size_t>(category)];
     }
+    // VEL at war with ORM, its war taxes raised on the day (today is
+    // 1450.6.1); the order stops them.
+    std::unique_ptr<CCommand> WarTaxesRaisedOn(const char* raised) {
+        SetAtWar(Tag("VEL"), Tag("ORM"), true);
+        Country("VEL").UpdateWarStatus();
+        const CKT7Date today = m_game.GetCurrentDate();
+        m_game.SetCurrentDate(CKT7Date(raised));
+        Country("VEL").RaiseWarTaxes();
+        m_game.SetCurrentDate(today);
+        EXPECT_TRUE(Country("VEL").HasWarTaxes());
+        return std::make_unique<CTakeWartaxesCommand>(Tag("VEL"), false);
+    }
     std::vector<std::string> MessageTypes() const {
         std::vector<std::string> names;
         for (const CMessage& message : m_messages.GetMessages()) names.push_back(message.GetType()->GetName());
@@ -241,6 +253,53 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(sliders[0]->GetShare(), EconomyFixed(300));
                          EXPECT_EQ(sliders[1]->GetShare(), EconomyFixed(700));
                      }},
+        SEconomyCase{"InvestmentSettingTheLocks",
+                     [](EconomyW&) {
+                         return std::make_unique<CChangeInvestmentCommand>(
+                             EconomyTag("VEL"), std::vector<CFixedPoint>{EconomyFixed(300), EconomyFixed(700)},
+                             std::vector<int32_t>{1, 0, 1});
+                     },
+                     true,
+                     [](EconomyW&) {
+                         const CCountry& vel = EconomyW::Country("VEL");
+                         EXPECT_TRUE(vel.IsSliderLocked(0));
+                         EXPECT_FALSE(vel.IsSliderLocked(1));
+                         EXPECT_TRUE(vel.IsSliderLocked(2));
+                         EXPECT_EQ(vel.GetDistribution()[1]->GetShare(), EconomyFixed(700));
+                     }},
+        SEconomyCase{"InvestmentWithoutLocksLeavesThem",
+                     [](EconomyW&) {
+                         EconomyW::Country("VEL").SetSliderLocked(1, true);
+                         return std::make_unique<CChangeInvestmentCommand>(EconomyTag("VEL"),
+                                                                           std::vector<CFixedPoint>{EconomyFixed(1000)});
+                     },
+                     true,
+                     [](EconomyW&) {
+                         EXPECT_FALSE(EconomyW::Country("VEL").IsSliderLocked(0));
+                         EXPECT_TRUE(EconomyW::Country("VEL").IsSliderLocked(1));
+                     }},
+        SEconomyCase{"InvestmentOfOneThousandAndOneRefused",
+                     [](EconomyW&) {
+                         return std::make_unique<CChangeInvestmentCommand>(
+                             EconomyTag("VEL"), std::vector<CFixedPoint>{EconomyFixed(500), EconomyFixed(1), EconomyFixed(500)});
+                     },
+                     false, nullptr},
+        SEconomyCase{"MoreLocksThanSlidersRefused",
+                     [](EconomyW&) {
+                         return std::make_unique<CChangeInvestmentCommand>(EconomyTag("VEL"), std::vector<CFixedPoint>{},
+                                                                           std::vector<int32_t>{0, 0, 0, 0});
+                     },
+                     false, nullptr},
+        SEconomyCase{"LockOtherThanZeroOrOneRefused",
+                     [](EconomyW&) {
+                         return std::make_unique<CChangeInvestmentCommand>(EconomyTag("VEL"), std::vector<CFixedPoint>{},
+                                                                           std::vector<int32_t>{2});
+                     },
+                     false, nullptr},
+        SEconomyCase{"StoppingWarTaxesAfterElevenMonthsRefused",
+                     [](EconomyW& w) { return w.WarTaxesRaisedOn("1449.7.1"); }, false, nullptr},
+        SEconomyCase{"StoppingWarTaxesAfterTwelveMonths", [](EconomyW& w) { return w.WarTaxesRaisedOn("1449.6.1"); }, true,
+                     [](EconomyW&) { EXPECT_FALSE(EconomyW::Country("VEL").HasWarTaxes()); }},
         SEconomyCase{"MoreSharesThanSlidersRefused",
                      [](EconomyW&) {
                          return std::make_unique<CChangeInvestmentCommand>(
@@ -318,6 +377,26 @@ TEST_F(EconomyCommandsWorld, TheLocalPlayersMaintenanceReshowsTheCountryTab) {
         EXPECT_EQ(Run(order, 1), c.valid);
         EXPECT_EQ(screen.reshows, c.reshows);
     }
+    m_game.SetCurrentScreen(&m_screen);
+}
+
+// The player's own budget and maintenance orders show the country tab
+// again; another country's do not.
+TEST_F(EconomyCommandsWorld, OwnBudgetOrdersShowTheCountryTabAgain) {
+    struct CCountingScreen : public CKT7Idler {
+        using CKT7Idler::CKT7Idler;
+        void RefreshCountryTab() override { ++shown; }
+        int32_t shown = 0;
+    } screen{nullptr, [this] { return m_now; }};
+    m_game.SetCurrentScreen(&screen);
+    ASSERT_EQ(GetPlayerCountryIndex(), Tag("VEL").GetIndex());
+    CChangeColonialMaintenanceCommand colonial(Tag("VEL"), CFixedPoint(500));
+    CChangeMissionaryMaintenanceCommand missionary(Tag("VEL"), CFixedPoint(500));
+    CChangeInvestmentCommand investment(Tag("VEL"), {CFixedPoint(1000)});
+    CChangeInvestmentCommand foreign(Tag("ORM"), {CFixedPoint(1000)});
+    for (CCommand* command : std::initializer_list<CCommand*>{&colonial, &missionary, &investment, &foreign})
+        ASSERT_TRUE(Run(*command, 1));
+    EXPECT_EQ(screen.shown, 3);
     m_game.SetCurrentScreen(&m_screen);
 }
 

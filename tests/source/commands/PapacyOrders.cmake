@@ -43,7 +43,7 @@ if(made EQUAL 0 OR died EQUAL 0 OR bribes EQUAL 0 OR curia LESS 3)
 endif()
 # A crusade ends after its thirty years and the curia's holder may call the
 # next: the Temple See's first, called on the first day, and another called
-# once it has run out by whoever holds the curia then.
+# in 1441, once it has run out, by whoever holds the curia then.
 file(STRINGS ${WORK}/first/E.txt crusades REGEX "^[0-9.]+ crusade ")
 list(LENGTH crusades count)
 if(count LESS 2)
@@ -51,17 +51,20 @@ if(count LESS 2)
 endif()
 list(GET crusades 0 first)
 list(GET crusades 1 second)
-if(NOT first MATCHES "^1411\\.4\\.1 crusade PAP BRA$" OR NOT second MATCHES "^1441\\.4\\.([2-9]|[1-3][0-9]) crusade ([A-Z]+) ")
+if(NOT first MATCHES "^1411\\.4\\.1 crusade PAP BRA$"
+   OR NOT second MATCHES "^1441\\.([4-9]|1[0-2])\\.([0-9]+) crusade ([A-Z]+) "
+   OR second MATCHES "^1441\\.4\\.1 ")
   message(FATAL_ERROR "the crusades called: ${crusades}")
 endif()
-string(REGEX MATCH "crusade ([A-Z]+) " found "${second}")
-set(caller ${CMAKE_MATCH_1})
+string(REGEX MATCH "^1441\\.([0-9]+)\\.([0-9]+) crusade ([A-Z]+) " found "${second}")
+math(EXPR called "14410000 + ${CMAKE_MATCH_1} * 100 + ${CMAKE_MATCH_2}")
+set(caller ${CMAKE_MATCH_3})
 file(STRINGS ${WORK}/first/E.txt holders REGEX "^[0-9.]+ curia ")
 set(holder PAP)
 foreach(line IN LISTS holders)
   string(REGEX MATCH "^([0-9]+)\\.([0-9]+)\\.([0-9]+) curia [A-Z-]+ ([A-Z-]+)$" found "${line}")
   math(EXPR when "${CMAKE_MATCH_1} * 10000 + ${CMAKE_MATCH_2} * 100 + ${CMAKE_MATCH_3}")
-  if(when GREATER 14410403)
+  if(when GREATER called)
     break()
   endif()
   set(holder ${CMAKE_MATCH_4})

@@ -4,8 +4,9 @@
 # playing MIR with the orders in ORDERS, each in its own copy of DATA, both
 # for DAYS days. They must write the same hash log, neither may find the
 # games out of step, the joiner's rename must hold on both machines, each of
-# the joiner's forged orders must be refused once by the host, and KEL must
-# stay the host's human country. A third process joining once the game runs
+# the joiner's forged orders must be refused once by the host, KEL must
+# stay the host's human country, and the joiner's budget order must set its
+# slider locks (which only its own save writes). A third process joining once the game runs
 # must be dropped by the host and end by itself, failing, while the two go
 # on in step. The two saves must hold the same computed strategy for every
 # country, and be the same but for what each machine holds for itself (the
@@ -57,6 +58,11 @@ for side in host client; do
     if grep -q "Games out of synch" "$side-debug.log"; then fail "the $side found the games out of step"; fi
     grep -q 'name="Mirograd"' "$side.kt7" || fail "the joiner's rename is not in the $side's save"
 done
+# The joiner's budget order carried its slider locks; only the joiner's
+# save writes its own country's.
+awk '/^MIR=\{/ { inside = 1 } inside && /slider_locks=/ { getline; print; exit }' client.kt7 | grep -q "1 0 0 0 0 0 1" ||
+    fail "the joiner's slider locks are not in its save"
+
 # Every country's computed strategy is worked out alike on both machines:
 # the strategy blocks of the two saves hold the same lines, and the refresh
 # has judged the world (some country holds a personality other than the

@@ -332,6 +332,9 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
     add("change_missionary_maintenance", std::make_unique<CChangeMissionaryMaintenanceCommand>(a, CFixedPoint(1200)));
     add("change_investment", std::make_unique<CChangeInvestmentCommand>(
                                  a, std::vector<CFixedPoint>{CFixedPoint(200), CFixedPoint(300), CFixedPoint(500)}));
+    add("change_investment-locks",
+        std::make_unique<CChangeInvestmentCommand>(a, std::vector<CFixedPoint>{CFixedPoint(500), CFixedPoint(500)},
+                                                   std::vector<int32_t>{1, 0, 1}));
     add("send_merchant", std::make_unique<CSendMerchantCommand>(a, capital));
     add("change_cot_priority", std::make_unique<CChangePriorityInCotCommand>(a, capital, 2));
     add("create_cot", std::make_unique<CCreateCoTCommand>(a, capital));
