@@ -345,6 +345,7 @@ void CInGameIdler::BuildInterface() {
         const SGuiPoint at = log->GetPosition();
         m_offerBar->SetPositionXY(at.x, at.y - m_offerBar->GetSize().y);
     }
+    MakeOfferIcons(m_offerBar);
 
     m_endgameDialog = MakeWindow("endgame_dialog", true);
     Bind(m_endgameDialog, "quit_button", &CInGameIdler::RequestGameOver);
@@ -406,6 +407,7 @@ void CInGameIdler::Update() {
     CGameState& state = *m_application.GetGameState();
     m_application.UpdateSessions();
     UpdateUpdateables();
+    UpdateOfferIcons();
     AskPlayerOffers();
     UpdateOpenWindows();
     TrimMessageLog();
@@ -1083,6 +1085,7 @@ void CInGameIdler::Leave() {
     m_terrainSounds.reset();
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
     ReleaseSelectionLine();
+    DropOfferIcons();
     ReleaseMessageWindows();
     DeleteGlues();
     DeleteSmallPanels();

@@ -80,3 +80,6 @@ std::vector<SArtFile> MakeMilitaryArtFiles();
 // row's moving mark, a province row's siege mark and the panel's bottom
 // edge, written after the battle windows'.
 std::vector<SArtFile> MakeOutlinerArtFiles();
+// The pending-offer bar's icons (below gfx/interface/, ProposalArt.cpp): one
+// strip of 13 frames, written after the outliner's.
+std::vector<SArtFile> MakeProposalArtFiles();

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     if (const int result = WriteToolFiles("artgen", argv[1], MakeTopBarArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeMilitaryArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeOutlinerArtFiles())) return result;
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeProposalArtFiles())) return result;
     // The flags follow the countries the folder lists.
     std::vector<SArtFile> flags;
     std::string error;

@@ -204,6 +204,9 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"reorg_window", "windowType", IsWindowGuiType},
     {"reorg_entry", "windowType", IsWindowGuiType},
     {"reorg_entry_right", "windowType", IsWindowGuiType},
+    // The pending-offer bar's icon and the gap between two icons.
+    {"diplomessageicon_entry_window", "windowType", IsWindowGuiType},
+    {"diplomessageicon_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -339,6 +342,8 @@ const SHardWiredElements kHardWiredElements[] = {
     {"reorg_window", {"left_list", "right_list", "unitname_1", "unitname_2", "closebutton"}},
     {"reorg_entry", kReorgRowElements},
     {"reorg_entry_right", kReorgRowElements},
+    // The pending-offer bar's icon.
+    {"diplomessageicon_entry_window", {"diplomessageicon_button", "flag"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
