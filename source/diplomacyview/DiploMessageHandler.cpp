@@ -50,8 +50,9 @@ CDiploIcon::CDiploIcon(std::unique_ptr<CDiplomacyDialog> dialog, int32_t type, C
                            CButtonObserverGlue<CDiploIcon>::RIGHT_CLICK) {
     CGui& gui = handler.GetScreen().GetGui();
     if (handler.GetContainer() && gui.GetType(kWindowType)) m_window = gui.CreateWindow(kWindowType, nullptr);
+    if (m_window) m_button = m_window->GetButton(kButton);
     if (m_window) {
-        if (CButton* button = m_window->GetButton(kButton)) {
+        if (CButton* button = m_button) {
             button->SetLayer(type);
             button->AddObserver(&m_clickObserver);
             button->AddObserver(&m_rightClickObserver);
@@ -65,7 +66,7 @@ CDiploIcon::CDiploIcon(std::unique_ptr<CDiplomacyDialog> dialog, int32_t type, C
 
 CDiploIcon::~CDiploIcon() {
     if (m_window) {
-        if (CButton* button = m_window->GetButton(kButton)) {
+        if (CButton* button = m_button) {
             button->RemoveObserver(&m_clickObserver);
             button->RemoveObserver(&m_rightClickObserver);
         }
@@ -75,9 +76,9 @@ CDiploIcon::~CDiploIcon() {
 }
 
 void CDiploIcon::SetAlpha(float alpha) {
+    if (alpha == m_alpha) return;
     m_alpha = alpha;
-    CButton* button = m_window ? m_window->GetButton(kButton) : nullptr;
-    if (auto* sprite = button ? dynamic_cast<CSprite*>(button->GetSprite()) : nullptr) sprite->SetAlpha(alpha);
+    if (auto* sprite = m_button ? dynamic_cast<CSprite*>(m_button->GetSprite()) : nullptr) sprite->SetAlpha(alpha);
 }
 
 bool CDiploIcon::Update(double elapsed) {
@@ -112,7 +113,7 @@ void CDiploIcon::OnRightClick() {
 
 bool CDiploIcon::Owns(const CGuiObject& widget) const {
     if (!m_window) return false;
-    return m_window->GetButton(kButton) == &widget || m_window->GetInstantTextBox(kFlag) == &widget;
+    return m_button == &widget || m_window->GetInstantTextBox(kFlag) == &widget;
 }
 
 // --- the row -------------------------------------------------------------------------------------------------------

@@ -69,6 +69,8 @@ private:
 
     CDiploMessageHandler& m_handler;
     CFixedWindow* m_window = nullptr;
+    // The window's "diplomessageicon_button", looked up once.
+    CButton* m_button = nullptr;
     std::unique_ptr<CDiplomacyDialog> m_dialog;
     int32_t m_type;
     CCountryTag m_tag;

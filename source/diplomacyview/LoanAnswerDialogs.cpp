@@ -98,13 +98,16 @@ bool CRepayDialog::CanRepay(const CLoan& loan, const CCountry& debtor) {
     return loan.GetAmount() <= debtor.GetTreasury().GetRaw() / 1000;
 }
 
-void CRepayDialog::OnAgree() {
+void CRepayDialog::Answer(void (CCountry::*post)(const CLoan&) const) {
     if (IsFinished()) return;
     Close();
+    // Looked up again: a loan gone since the frame's check takes no order.
     const CLoan* loan = FindLoan();
     const CCountry* debtor = GetCountry(m_debtor);
-    if (loan && debtor) debtor->PostPayLoanCommand(*loan);
+    if (loan && debtor) (debtor->*post)(*loan);
 }
+
+void CRepayDialog::OnAgree() { Answer(&CCountry::PostPayLoanCommand); }
 
 bool CRepayDialog::IsValid() const {
     const CLoan* loan = FindLoan();
@@ -125,13 +128,7 @@ CRepayBankLoanDialog::CRepayBankLoanDialog(CKT7Idler& owner, const CLoan& loan, 
     Fill("REPAYBANKLOAN_TITLE", "REPAYBANKLOAN_DESC", false, "EXTENDLOAN", debtor);
 }
 
-void CRepayBankLoanDialog::OnDecline() {
-    if (IsFinished()) return;
-    Close();
-    const CLoan* loan = FindLoan();
-    const CCountry* debtor = GetCountry(GetDebtor());
-    if (loan && debtor) debtor->PostExtendLoanCommand(*loan);
-}
+void CRepayBankLoanDialog::OnDecline() { Answer(&CCountry::PostExtendLoanCommand); }
 
 CRepayCountryDialog::CRepayCountryDialog(CKT7Idler& owner, const CLoan& loan, const CCountryTag& debtor,
                                          const CKT7Date& due)
@@ -139,13 +136,7 @@ CRepayCountryDialog::CRepayCountryDialog(CKT7Idler& owner, const CLoan& loan, co
     Fill("REPAYCOUNTRY_TITLE", "REPAYCOUNTRY_DESC", true, "REFUSEPAY", loan.GetLender());
 }
 
-void CRepayCountryDialog::OnDecline() {
-    if (IsFinished()) return;
-    Close();
-    const CLoan* loan = FindLoan();
-    const CCountry* debtor = GetCountry(GetDebtor());
-    if (loan && debtor) debtor->PostCancelLoanCommand(*loan);
-}
+void CRepayCountryDialog::OnDecline() { Answer(&CCountry::PostCancelLoanCommand); }
 
 std::unique_ptr<CRepayDialog> MakeRepayDialog(CKT7Idler& owner, const CLoan& loan, const CCountryTag& debtor,
                                               const CKT7Date& due) {

@@ -62,7 +62,9 @@ protected:
     // The texts, the labels and the shields (the same on both sides).
     void Fill(const char* titleKey, const char* descriptionKey, bool withLender, const char* declineKey,
               const CCountryTag& shield);
-    const CCountryTag& GetDebtor() const { return m_debtor; }
+    // Closes, then posts the debtor's order for the loan when it still
+    // exists.
+    void Answer(void (CCountry::*post)(const CLoan&) const);
 
 private:
     CId m_loan;

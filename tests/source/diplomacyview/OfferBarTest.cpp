@@ -2,8 +2,11 @@
 // the row of icons that fit, renamed by place, the tooltip of an icon.
 #include "source/diplomacyview/ProposalWorld.h"
 
+#include <algorithm>
+
 #include "diplomacy/DiplomaticActions.h"
 #include "gui/InstantTextBox.h"
+#include "system/Sound.h"
 
 namespace {
 
@@ -114,4 +117,37 @@ TEST_F(OfferBarTest, ARepaymentIconOfThePlayersOwnCountryNamesNoNation) {
               ViewText("DIPLOICON_TIP_NONATION", {{"TYPE", Text("ICON_REPAYLOAN")},
                                                   {"NATION", m_player->GetName()},
                                                   {"DATE", icon.GetExpiryDate().ToDisplayString()}}));
+}
+
+namespace {
+
+// Keeps the sounds played; a sound plays on until the test stops it.
+class CPlayedSounds : public CSound {
+public:
+    void PlaySound(int32_t id) override { played.push_back(id); }
+    bool IsPlaying(int32_t id) override { return std::find(played.begin(), played.end(), id) != played.end(); }
+    bool IsFading(int32_t) override { return false; }
+    std::vector<int32_t> played;
+};
+
+}  // namespace
+
+// An icon's arrival plays its dialog's offer sound, a call to arms its own;
+// a sound still playing is not started again.
+TEST_F(OfferBarTest, AnArrivingIconPlaysItsSoundOnce) {
+    if (FindSound(CDiplomacyDialog::kOfferSound) < 0) RegisterSound(CDiplomacyDialog::kOfferSound, 250);
+    if (FindSound("call_to_arms") < 0) RegisterSound("call_to_arms", 251);
+    auto sounds = std::make_unique<CPlayedSounds>();
+    CPlayedSounds& played = *sounds;
+    SetSound(std::move(sounds));
+    OfferAlliance(0);
+    OfferAlliance(1);
+    CWar* war = AddGameWar(std::make_unique<CWar>());
+    war->AddAttacker(Other(2));
+    war->AddDefender(Other(3));
+    Offer(std::make_unique<CCallAllyAction>(Other(2), Player(), Other(3), State().GetCurrentDate()));
+    Frame();
+    EXPECT_EQ(Bar().GetIcons().size(), 3u);
+    EXPECT_EQ(played.played, (std::vector<int32_t>{FindSound(CDiplomacyDialog::kOfferSound), FindSound("call_to_arms")}));
+    SetSound(nullptr);
 }

@@ -332,3 +332,69 @@ TEST_F(PeaceOfferTest, NoWarNoProposal) {
     CAskPeaceOffer dialog(*m_screen, request);
     EXPECT_FALSE(dialog.IsActive());
 }
+
+// --- asked of the player, or settled on his machine ------------------------------------------------------------
+
+// The overlord's view builds its demand of annexation with value false; the
+// human vassal is asked all the same, and its answer goes back.
+TEST_F(ProposalRoadTest, TheViewsAnnexationDemandAsksAHumanVassal) {
+    auto vassalage = std::make_unique<CVassal>();
+    vassalage->Init(Other(0), Player(), CKT7Date("1430.1.1"));
+    AddGameRelation(std::move(vassalage));
+    std::unique_ptr<CDiplomaticAction> demand;
+    for (auto& action : m_others[0]->GetDiplomaticActions(Player()))
+        if (action->GetActionType() == KW_ANNEXATIONACTION) demand = std::move(action);
+    ASSERT_NE(demand, nullptr);
+    ASSERT_FALSE(demand->IsEstablish());
+    demand->SetDate(State().GetCurrentDate());
+    Offer(std::move(demand));
+    Frame();
+    ASSERT_EQ(Bar().GetIcons().size(), 1u);
+    EXPECT_EQ(Bar().GetIcons()[0]->GetType(), 5);
+    ASSERT_NE(dynamic_cast<CAskAnnexation*>(Bar().GetIcons()[0]->GetDialog()), nullptr);
+    Bar().GetIcons()[0]->GetDialog()->OnAgree();
+    EXPECT_EQ(m_answers.texts, std::vector<std::string>{"ANNEX 2"});
+}
+
+// A call to arms between union partners is not put to the player: the
+// recipient's machine posts it accepted at once, whichever partner leads. A
+// call to another country while the war lacks it waits behind its icon; a
+// call that the war already answered asks nothing.
+TEST_F(ProposalRoadTest, AUnionPartnerAnswersACallToArmsAtOnce) {
+    const CKT7Date today = State().GetCurrentDate();
+    CWar* war = AddGameWar(std::make_unique<CWar>());
+    war->AddAttacker(Other(0));
+    war->AddDefender(Other(1));
+    const struct {
+        const char* name;
+        int senior;  // -1: no union; 0: the caller leads, 1: the player leads
+        bool inWar;
+        std::vector<std::string> posted;
+        size_t icons;
+    } cases[] = {
+        {"caller leads the union", 0, false, {"CALL 2"}, 0},
+        {"called leads the union", 1, false, {"CALL 2"}, 0},
+        {"no union", -1, false, {}, 1},
+        {"already in the war", -1, true, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_answers.texts.clear();
+        m_screen->MakeOfferIcons(m_screen->GetOfferBar());
+        ClearGameRelations();
+        if (c.senior >= 0) {
+            auto tie = std::make_unique<CUnion>();
+            if (c.senior == 0)
+                tie->Init(Other(0), Player(), CKT7Date("1440.1.1"));
+            else
+                tie->Init(Player(), Other(0), CKT7Date("1440.1.1"));
+            AddGameRelation(std::move(tie));
+        }
+        if (c.inWar) war->AddAttacker(Player());
+        Offer(std::make_unique<CCallAllyAction>(Other(0), Player(), Other(1), today));
+        Frame();
+        EXPECT_EQ(m_answers.texts, c.posted);
+        EXPECT_EQ(Bar().GetIcons().size(), c.icons);
+        for (const auto& icon : Bar().GetIcons()) EXPECT_EQ(icon->GetType(), 9);
+    }
+}

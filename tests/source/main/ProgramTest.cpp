@@ -174,6 +174,8 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
     }
     EXPECT_EQ(setupLines, (std::vector<std::string>{
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/core.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/countryview.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/diplomacy.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/frontend.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/guidemo.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/ingame.gui\r",
