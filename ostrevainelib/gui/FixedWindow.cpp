@@ -486,6 +486,12 @@ void CFixedWindow::RemoveAddedChildren() {
 }
 
 void CFixedWindow::ClearAddedChildren() {
+    // An added window leaves the sub-window table too: the table must not
+    // keep a window its owner goes on to destroy.
+    for (CGuiObject* object : m_added)
+        m_subWindows.erase(std::remove_if(m_subWindows.begin(), m_subWindows.end(),
+                                          [object](const auto& entry) { return entry.second == object; }),
+                           m_subWindows.end());
     m_addedNames.clear();
     m_added.clear();
     m_addedTree.tree.Clear();

@@ -130,7 +130,8 @@ public:
     void AddChildWindow(const std::string& name, CFixedWindow* window);
     // Hides and destroys every added child.
     void RemoveAddedChildren();
-    // Forgets the added children, leaving them as they are.
+    // Forgets the added children (an added window leaves the sub-windows),
+    // leaving them as they are.
     void ClearAddedChildren();
     void AttachToRoot(C2dObject* object);
     // A new sub-window of the child window type "graph_entry" named by the

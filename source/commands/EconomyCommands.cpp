@@ -172,7 +172,10 @@ void CTakeWartaxesCommand::Execute() {
 
 bool CExtendLoanCommand::IsValidInGame() const {
     const CCountry* country = GetCountry(GetTag());
-    return GetTag().IsValid() && country && FindListedLoan(*country, m_loan);
+    const CLoan* loan = GetTag().IsValid() && country ? FindListedLoan(*country, m_loan) : nullptr;
+    // Only a loan that is due: a second answer to the same due loan (two
+    // players of the debtor) finds it already moved on and extends nothing.
+    return loan && !(GetCurrentGameDate() < loan->GetExpiryDate());
 }
 
 void CExtendLoanCommand::Execute() {

@@ -945,6 +945,9 @@ public:
     void PostConvertKingCommand() const;
     void PostWarTaxesCommand(bool raise) const;
     void PostExtendLoanCommand(const CLoan& loan) const;
+    // The player's answers to a due loan: repaid, or refused.
+    void PostPayLoanCommand(const CLoan& loan) const;
+    void PostCancelLoanCommand(const CLoan& loan) const;
     void PostChangeMaintenanceCommand(CFixedPoint land, CFixedPoint naval) const;
     void PostCreateCoTCommand(int32_t province) const;
 

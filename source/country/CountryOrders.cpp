@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "commands/EconomyCommands.h"
 #include "country/Country.h"
 #include "country/Loan.h"
 #include "data/Keywords.h"
@@ -112,6 +113,14 @@ void CCountry::PostWarTaxesCommand(bool raise) const {
 
 void CCountry::PostExtendLoanCommand(const CLoan& loan) const {
     PostCountryOrder(std::make_unique<CExtendLoanCommand>(m_tag, loan.GetId()));
+}
+
+void CCountry::PostPayLoanCommand(const CLoan& loan) const {
+    PostCountryOrder(std::make_unique<CPayLoanCommand>(m_tag, loan.GetId()));
+}
+
+void CCountry::PostCancelLoanCommand(const CLoan& loan) const {
+    PostCountryOrder(std::make_unique<CCancelLoanCommand>(m_tag, loan.GetId()));
 }
 
 void CCountry::PostChangeMaintenanceCommand(CFixedPoint land, CFixedPoint naval) const {

@@ -96,7 +96,7 @@ public:
     void Execute() override;
 
 protected:
-    // A loan the acting country lists.
+    // A loan the acting country lists, due today or earlier.
     bool IsValidInGame() const override;
 
 private:

@@ -26,7 +26,9 @@
 #include "country/Relation.h"
 #include "data/Keywords.h"
 #include "data/Random.h"
+#include "diplomacyview/LoanAnswerDialogs.h"
 #include "history/HistoryDatabase.h"
+#include "ingame/KT7Idler.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/Leader.h"
@@ -213,8 +215,13 @@ void CCountry::UpdateLoansDaily() {
     const CKT7Date& today = GetCurrentGameDate();
     const bool local = m_tag.GetIndex() == GetPlayerCountryIndex();
     if (local || !IsComputerControlled(m_tag.GetIndex())) {
-        // The player's own machine asks through its dialogs; those come with
-        // the screens and post the answer.
+        // The player's own machine asks at once, one dialog for each loan
+        // due today; the answer is posted from there. Every machine that
+        // plays the country asks: the orders' own test lets one answer act.
+        CKT7Idler* screen = local ? GetIdler() : nullptr;
+        if (!screen) return;
+        for (const auto& loan : m_loans)
+            if (loan->GetExpiryDate() == today) screen->AddUpdateable(MakeRepayDialog(*screen, *loan, m_tag, today));
         return;
     }
     std::vector<CLoan*> due;

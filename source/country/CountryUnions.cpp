@@ -20,8 +20,10 @@
 #include "country/Papacy.h"
 #include "country/Relation.h"
 #include "data/Keywords.h"
+#include "diplomacyview/SuccessionWarDialog.h"
 #include "data/Random.h"
 #include "game/GameState.h"
+#include "ingame/KT7Idler.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "military/War.h"
@@ -329,9 +331,16 @@ bool CCountry::TrySuccessionWar() {
     const CCountry* second = first ? best(first) : nullptr;
     if (!second) return false;
     StartRegency();
-    // A computer-run first claimant takes up the claim at once: the
-    // authority orders the war, so every machine starts it in command order.
-    // A human's claim is put to him by his own dialog.
+    // The player of the dying country chooses on his own machine which
+    // claimant is attacked. A computer-run first claimant takes up the
+    // claim at once: the authority orders the war, so every machine starts
+    // it in command order.
+    if (!IsComputerControlled(m_tag.GetIndex())) {
+        if (m_tag.GetIndex() == GetPlayerCountryIndex())
+            if (CKT7Idler* screen = GetIdler())
+                screen->AddUpdateable(std::make_unique<CSetupSuccessionWar>(*screen, first->GetTag(), second->GetTag()));
+        return true;
+    }
     if (IsComputerControlled(first->GetTag().GetIndex()))
         if (CSession* session = GetSession(); session && session->IsAuthority())
             PostCountryWorkCommand(

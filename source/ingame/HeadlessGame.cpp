@@ -41,7 +41,7 @@
 #include "gui/ChatBuffer.h"
 #include "ingame/BuildingRatings.h"
 #include "ingame/ChatSender.h"
-#include "ingame/DiplomacyDialog.h"
+#include "diplomacyview/ProposalDialog.h"
 #include "ingame/GameLaunch.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/MapModes.h"
@@ -334,6 +334,8 @@ CHeadlessInGame::CHeadlessInGame(CKT7Application& application, const SHeadlessGa
         SetGui(gui);
         m_mapFrame.SetGui(gui, [this](CList<CInputEvent>& events, CMouse& mouse) { HandleMapClicks(events, mouse); });
     }
+    // The offers wait as on a drawn screen, with no bar to show them.
+    MakeOfferIcons(nullptr);
     // Only a played country is told anything; a program that shows the
     // messages its own way (kt7sim's event log) keeps its presenter.
     if (!options.play.empty() && !GetMessageHandler()->GetPresenter()) {
@@ -388,11 +390,15 @@ bool CHeadlessInGame::ServeMachines() {
 
 void CHeadlessInGame::AnswerOffers() {
     if (m_options.answer == EHeadlessAnswer::Wait) return;
+    // Each dialog's own button, pressed once: waiting behind its icon or
+    // open (a due loan's, a succession's). A disabled agree (a loan the
+    // treasury cannot repay) waits for its deadline.
     for (CDiplomacyDialog* dialog : GetOfferDialogs()) {
+        if (dialog->IsPressed() || dialog->IsFinished()) continue;
         if (m_options.answer == EHeadlessAnswer::Accept)
-            dialog->Agree();
+            dialog->PressAgree();
         else
-            dialog->Decline();
+            dialog->PressDecline();
     }
 }
 
@@ -551,6 +557,7 @@ void CHeadlessInGame::UpdateGame() {
     // The open event windows and offers: a deadline passed posts its
     // option or the offer's refusal.
     UpdateUpdateables();
+    UpdateOfferIcons();
     // What reached the player's country since the last frame asks it.
     AskPlayerOffers();
     CGameState& state = *m_application.GetGameState();
@@ -660,6 +667,7 @@ void CHeadlessInGame::EndOrPlayNext() {
 }
 
 void CHeadlessInGame::Leave() {
+    DropOfferIcons();
     m_link.reset();
     EndWatching();
     CGameState* state = m_application.GetGameState();

@@ -348,6 +348,7 @@ void CInGameIdler::BuildInterface() {
         const SGuiPoint at = log->GetPosition();
         m_offerBar->SetPositionXY(at.x, at.y - m_offerBar->GetSize().y);
     }
+    MakeOfferIcons(m_offerBar);
 
     m_endgameDialog = MakeWindow("endgame_dialog", true);
     Bind(m_endgameDialog, "quit_button", &CInGameIdler::RequestGameOver);
@@ -409,6 +410,7 @@ void CInGameIdler::Update() {
     CGameState& state = *m_application.GetGameState();
     m_application.UpdateSessions();
     UpdateUpdateables();
+    UpdateOfferIcons();
     AskPlayerOffers();
     UpdateOpenWindows();
     TrimMessageLog();
@@ -1105,6 +1107,7 @@ void CInGameIdler::Leave() {
     m_terrainSounds.reset();
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();
     ReleaseSelectionLine();
+    DropOfferIcons();
     ReleaseMessageWindows();
     DeleteGlues();
     DeleteSmallPanels();

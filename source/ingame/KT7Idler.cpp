@@ -9,7 +9,8 @@
 #include "country/CountryDatabase.h"
 #include "country/DiplomaticAction.h"
 #include "game/GameState.h"
-#include "ingame/DiplomacyDialog.h"
+#include "diplomacyview/DiploMessageHandler.h"
+#include "diplomacyview/ProposalDialog.h"
 #include "ingame/Lobby.h"
 #include "ingame/MapModes.h"
 #include "ingame/SaveGame.h"
@@ -26,6 +27,7 @@ CKT7Idler::~CKT7Idler() {
     std::vector<std::unique_ptr<CUpdateable>> popups;
     popups.swap(m_updateables);
     popups.clear();
+    m_offerIcons.reset();
     if (CGameState* state = GetGameState(); state && state->GetCurrentScreen() == this) state->SetCurrentScreen(nullptr);
 }
 
@@ -157,15 +159,24 @@ CCountryTag CKT7Idler::GetPlayerTag() const {
     return state ? state->GetPlayerTag() : CCountryTag();
 }
 
-void CKT7Idler::AddPendingOffer(std::unique_ptr<CDiplomacyDialog> dialog, int32_t /*offerKind*/,
-                                const CKT7Date& /*date*/) {
-    // The icon bar is drawn by the in-game screen; the dialog answers
-    // through the updateables.
+void CKT7Idler::AddPendingOffer(std::unique_ptr<CDiplomacyDialog> dialog, int32_t offerKind,
+                                const CCountryTag& actor) {
     const CGameState* state = GetGameState();
     const SPlayerInfo* player = state ? state->GetLocalPlayer() : nullptr;
-    if (!player || !player->primaryLocal) return;
-    AddUpdateable(std::move(dialog));
+    if (!dialog || !player || !player->primaryLocal || !m_offerIcons) return;
+    m_offerIcons->AddDialog(std::move(dialog), offerKind, actor);
 }
+
+void CKT7Idler::MakeOfferIcons(CFixedWindow* container) {
+    m_offerIcons.reset();
+    m_offerIcons = std::make_unique<CDiploMessageHandler>(*this, container, GetClock());
+}
+
+void CKT7Idler::UpdateOfferIcons() {
+    if (m_offerIcons) m_offerIcons->Update(GetClock());
+}
+
+void CKT7Idler::DropOfferIcons() { m_offerIcons.reset(); }
 
 void CKT7Idler::AskPlayerOffers() {
     const CGameState* state = GetGameState();
@@ -180,6 +191,7 @@ void CKT7Idler::AskPlayerOffers() {
 
 std::vector<CDiplomacyDialog*> CKT7Idler::GetOfferDialogs() const {
     std::vector<CDiplomacyDialog*> dialogs;
+    if (m_offerIcons) dialogs = m_offerIcons->GetWaitingDialogs();
     for (const std::unique_ptr<CUpdateable>& updateable : m_updateables)
         if (auto* dialog = dynamic_cast<CDiplomacyDialog*>(updateable.get())) dialogs.push_back(dialog);
     return dialogs;

@@ -21,7 +21,9 @@
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
 
+class CDiploMessageHandler;
 class CDiplomacyDialog;
+class CFixedWindow;
 class CEvent;
 class CGameState;
 class CMessage;
@@ -95,14 +97,25 @@ public:
     // (the program's), else the screen's own, which knows no types.
     CGui& GetGui() { return m_externalGui ? *m_externalGui : m_gui; }
     void SetGui(CGui* gui) { m_externalGui = gui; }
-    // A proposal's dialog for this machine's player, with its offer icon and
-    // date: kept among the updateables only while this machine's players
-    // entry is its country's primary human, else deleted.
-    virtual void AddPendingOffer(std::unique_ptr<CDiplomacyDialog> dialog, int32_t offerKind, const CKT7Date& date);
+    // A proposal's dialog for this machine's player, with its offer icon
+    // (1 .. 13) and the proposing country: an icon of the pending-offer bar
+    // only while this machine's players entry is its country's primary
+    // human (a second player of the country never sees proposals), and on
+    // a screen that keeps a bar; else deleted unanswered.
+    virtual void AddPendingOffer(std::unique_ptr<CDiplomacyDialog> dialog, int32_t offerKind,
+                                 const CCountryTag& actor);
+    // The pending-offer bar: made on the container (none: the icons stay
+    // windowless) with the clock's time, updated every frame with it,
+    // dropped with its waiting dialogs.
+    void MakeOfferIcons(CFixedWindow* container);
+    void UpdateOfferIcons();
+    void DropOfferIcons();
+    CDiploMessageHandler* GetOfferIcons() const { return m_offerIcons.get(); }
     // The frame's hand-over of the player's waiting actions: each asks its
     // recipient (an offer becomes a dialog), then the list is emptied.
     void AskPlayerOffers();
-    // The open proposal dialogs, in the order they came.
+    // The answer dialogs: those waiting behind their icons, then the open
+    // ones, each in the order they came.
     std::vector<CDiplomacyDialog*> GetOfferDialogs() const;
     // Updated every frame (UpdateUpdateables) until its Update answers false,
     // then removed and deleted.
@@ -276,5 +289,6 @@ private:
     CGui m_gui;
     CGui* m_externalGui = nullptr;
     std::vector<std::unique_ptr<CUpdateable>> m_updateables;
+    std::unique_ptr<CDiploMessageHandler> m_offerIcons;
     std::vector<const CEvent*> m_shownEvents;
 };

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "diplomacyview/DiploMessageHandler.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicalObject.h"
 #include "gui/Button.h"
@@ -95,7 +96,10 @@ bool CTooltipBuilder::RunChain(STooltipData& record, const CGuiObject& widget, b
     if (type == "waroverview_value") return true;
     if (IsOneOf(type, {"leader_type", "leader_types"})) return BuildUnitTooltip(record, widget, type, m_screen);
     // The pending offers' bar and the outliner answer through their views.
-    if (tag == "diplo_message") return true;
+    if (tag == "diplo_message") {
+        if (const CDiploMessageHandler* icons = m_screen.GetOfferIcons()) record = icons->GetTooltip(widget);
+        return true;
+    }
     if (tag == "outliner") {
         AskViewFor(record, m_screen.GetOutliner(), widget);
         return true;

@@ -100,3 +100,6 @@ std::vector<SArtFile> MakeCountryViewArtFiles();
 // budget slider's progress of 100 frames, the boost button and the ring
 // behind a slider's level, written after the outliner's.
 std::vector<SArtFile> MakeEconomyArtFiles();
+// The pending-offer bar's icons (below gfx/interface/, ProposalArt.cpp): one
+// strip of 13 frames, written after the outliner's.
+std::vector<SArtFile> MakeProposalArtFiles();

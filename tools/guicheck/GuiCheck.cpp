@@ -281,6 +281,9 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"domesticpanel_slider", "windowType", IsWindowGuiType},
     {"domestic_eco_slider_start", "positionType", IsPositionGuiType},
     {"domestic_eco_slider_offset", "positionType", IsPositionGuiType},
+    // The pending-offer bar's icon and the gap between two icons.
+    {"diplomessageicon_entry_window", "windowType", IsWindowGuiType},
+    {"diplomessageicon_offset", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -537,6 +540,8 @@ const SHardWiredElements kHardWiredElements[] = {
     {"domesticpanel_slider",
      {"title", "actual_slider", "value", "boost_button", "domesticpanel_slider_progress", "tech_circle",
       "current_tech_level"}},
+    // The pending-offer bar's icon.
+    {"diplomessageicon_entry_window", {"diplomessageicon_button", "flag"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {

@@ -140,21 +140,34 @@ INSTANTIATE_TEST_SUITE_P(
                      true, [](EconomyW&) { EXPECT_EQ(EconomyW::Country("VEL").GetLoans().back()->GetAmount(), 1); }},
         SEconomyCase{"LoanForNoCountryRefused",
                      [](EconomyW&) { return std::make_unique<CTakeBankLoanCommand>(CCountryTag()); }, false, nullptr},
-        SEconomyCase{"ExtendedTwice",
+        SEconomyCase{"ExtendedWhileDue",
                      [](EconomyW&) {
                          CLoan* loan = EconomyW::Owe("", 50);
-                         CExtendLoanCommand first(EconomyTag("VEL"), loan->GetId());
-                         EXPECT_TRUE(EconomyW::Run(first, 1));
+                         loan->SetExpiryDate(CKT7Date("1450.6.1"));
                          return std::make_unique<CExtendLoanCommand>(EconomyTag("VEL"), loan->GetId());
                      },
                      true,
                      [](EconomyW&) {
                          const CLoan& loan = *EconomyW::Country("VEL").GetLoans().front();
-                         EXPECT_EQ(loan.GetInterest(), 16);
-                         CKT7Date due("1455.6.1");
-                         due.AddDays(3650);
+                         EXPECT_EQ(loan.GetInterest(), 13);
+                         CKT7Date due("1450.6.1");
+                         due.AddDays(1825);
                          EXPECT_EQ(loan.GetExpiryDate(), due);
                      }},
+        // Two players of the debtor both decline the due loan: the first
+        // extension moves it on, and the second finds it no longer due.
+        SEconomyCase{"ExtendingTwiceRefused",
+                     [](EconomyW&) {
+                         CLoan* loan = EconomyW::Owe("", 50);
+                         loan->SetExpiryDate(CKT7Date("1450.6.1"));
+                         CExtendLoanCommand first(EconomyTag("VEL"), loan->GetId());
+                         EXPECT_TRUE(EconomyW::Run(first, 1));
+                         return std::make_unique<CExtendLoanCommand>(EconomyTag("VEL"), loan->GetId());
+                     },
+                     false, nullptr},
+        SEconomyCase{"ExtendingBeforeDueRefused",
+                     [](EconomyW&) { return std::make_unique<CExtendLoanCommand>(EconomyTag("VEL"), EconomyW::Owe("", 50)->GetId()); },
+                     false, nullptr},
         SEconomyCase{"ExtendingAnotherCountrysLoanRefused",
                      [](EconomyW&) { return std::make_unique<CExtendLoanCommand>(EconomyTag("ORM"), EconomyW::Owe("", 50)->GetId()); },
                      false, nullptr},
