@@ -63,5 +63,5 @@ struct SCountryTabInfo {
 inline constexpr int32_t kCountryTabCount = 8;
 const SCountryTabInfo& GetCountryTabInfo(int32_t index);
 
-// Makes tab index (0..7) for the in-game screen.
+// Makes tab index (0..7) for the in-game screen; null outside them.
 std::unique_ptr<CCountryTab> MakeCountryTab(CInGameIdler& owner, int32_t index);
