@@ -138,9 +138,10 @@ TEST_F(CourtTabTest, ASeatHiredUnderAMonthAgoIsLockedUntilItsReplaceDate) {
         EXPECT_EQ(button->IsEnabled(), !c.locked);
         STooltipData tip;
         EXPECT_EQ(Court().Tooltip(tip, *button), c.locked);
-        if (c.locked)
+        if (c.locked) {
             EXPECT_EQ(tip.header, ViewText("CANT_FIRE_ADVISOR") + "\xA7Y" + advisor.GetMonthAfterHire().ToDisplayString() +
                                       "\xA7W");
+        }
     }
 }
 
@@ -245,9 +246,10 @@ TEST_F(CourtTabTest, ATreasuryEqualToThePriceCannotHire) {
         CSelectNewAdvisor& row = *Rows().front();
         EXPECT_EQ(row.GetHireButton()->IsEnabled(), extra > 0);
         const STooltipData tip = row.GetTooltip(row.GetHireButton());
-        if (extra == 0)
+        if (extra == 0) {
             EXPECT_EQ(tip.header, ViewText("RECRUIT_CANT_AFFORD",
                                            {{"COST", ViewDecimal(static_cast<float>(price.GetRaw()) / 1000.0f, 1)}}));
+        }
         else
             EXPECT_EQ(tip.header, ViewText("RECRUIT_ADVISOR"));
     }
@@ -427,5 +429,7 @@ TEST_F(CourtTabTest, EveryKeyOfTheTabsHasItsText) {
           "DEFENDER_DESC", "NO_ADVISORS_TO_HIRE", "DISMISS_ADVISOR", "CLAIM_DEFENDER_BUTTON", "TOLERANCE_LABEL"})
         EXPECT_NE(Localised(key), key);
     for (const CAdvisorType* type : GetAdvisorTypeDatabase().GetEntries())
-        if (type) EXPECT_NE(Localised((type->GetName() + "_desc").c_str()), type->GetName() + "_desc");
+        if (type) {
+            EXPECT_NE(Localised((type->GetName() + "_desc").c_str()), type->GetName() + "_desc");
+        }
 }

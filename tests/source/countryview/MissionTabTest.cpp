@@ -57,7 +57,9 @@ protected:
     STooltipData TooltipOf(const CGuiObject* widget) const {
         STooltipData record;
         EXPECT_NE(widget, nullptr);
-        if (widget) EXPECT_TRUE(Tab().Tooltip(record, *widget));
+        if (widget) {
+            EXPECT_TRUE(Tab().Tooltip(record, *widget));
+        }
         return record;
     }
     void MoveToDay(const CKT7Date& from, int32_t days) {
@@ -72,8 +74,12 @@ TEST_F(MissionTabTest, AllowedDecisionsComeFirstInReverseThenTheOthersInOrder) {
     EXPECT_EQ(Listed(), (std::vector<std::string>{"cv_b", "cv_a", "cv_c", "cv_d"}));
     for (const CDecisionEntry* row : DecisionRows()) {
         const std::string& name = row->GetDecision()->GetName();
-        if (name == "cv_a" || name == "cv_b") EXPECT_FALSE(row->IsSelectDisabled()) << name;
-        if (name == "cv_c" || name == "cv_d") EXPECT_TRUE(row->IsSelectDisabled()) << name;
+        if (name == "cv_a" || name == "cv_b") {
+            EXPECT_FALSE(row->IsSelectDisabled()) << name;
+        }
+        if (name == "cv_c" || name == "cv_d") {
+            EXPECT_TRUE(row->IsSelectDisabled()) << name;
+        }
     }
     // A decision's allowance changing rebuilds the list on the next frame.
     const int32_t builds = Tab().GetBuildCount();

@@ -34,7 +34,9 @@ protected:
     STooltipData TooltipOf(const CGuiObject* widget) const {
         STooltipData record;
         EXPECT_NE(widget, nullptr);
-        if (widget) EXPECT_TRUE(Tab().Tooltip(record, *widget)) << widget->GetName();
+        if (widget) {
+            EXPECT_TRUE(Tab().Tooltip(record, *widget)) << widget->GetName();
+        }
         return record;
     }
     STooltipData TooltipOf(const char* name) const { return TooltipOf(Window()->FindElement(name)); }
@@ -303,8 +305,9 @@ TEST_F(OverviewTabTest, TheVassalRowsNameUpToThreeProvincesAndCountOnlyWhatThePl
     Give(m_land[7], m_player);
     VassalButton()->Click();
     for (const CVassalEntry* row : Rows<CVassalEntry>(VassalList())) {
-        if (row->GetCountry() == m_bigRelease->GetTag())
+        if (row->GetCountry() == m_bigRelease->GetTag()) {
             EXPECT_EQ(BoxText(row->GetWindow(), "provinces"), ViewText("VASSALPROVNUM", {{"NUMBER", "4"}}));
+        }
     }
     Window()->GetSubWindow("domesticpanel_vassal_select")->GetButton("back_button")->Click();
     EXPECT_FALSE(Window()->GetSubWindow("domesticpanel_vassal_select")->IsVisible());
