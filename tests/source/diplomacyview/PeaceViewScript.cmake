@@ -149,7 +149,7 @@ endif()
 
 if(NOT output MATCHES "pick 400 600 province 1 "
    OR NOT output MATCHES "visible pre_peace_window yes\n"
-   OR NOT output MATCHES "element pre_peace_window/desc text [^\n]+\n\nWe lead our side. They lead theirs.\n")
+   OR NOT output MATCHES "element pre_peace_window/desc text [^\n]+\n\nWe lead our side of the war. They lead their side.\n")
   message(FATAL_ERROR "the peace command did not open the pre-peace window on Braskar with its assessment\n${output}")
 endif()
 if(NOT output MATCHES "element secede_province_entry#1/text text Selisis\n"
