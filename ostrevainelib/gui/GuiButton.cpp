@@ -64,6 +64,11 @@ CGuiButton::CGuiButton(const CGuiButtonType* type, CGraphics* graphics, CGui* gu
         } else if (!setUp.spriteType.empty()) {
             if (!setUp.fontName.empty()) m_captionFont = dynamic_cast<CFont*>(m_graphics->GetFont(setUp.fontName));
             MakeSprite(setUp.spriteType);
+            // A framed picture takes the button's own size where the type
+            // gives one: drawn and hit over the button, not the picture.
+            if (auto* sized = dynamic_cast<CSizedSpriteObject*>(m_sprite);
+                sized && m_captionArea.x > 0 && m_captionArea.y > 0)
+                sized->SetSize(static_cast<uint16_t>(m_captionArea.x), static_cast<uint16_t>(m_captionArea.y));
         }
     }
     SetPosition(PackGuiPosition(m_position));

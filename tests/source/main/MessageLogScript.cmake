@@ -4,7 +4,7 @@
 # copy of the world) and the panel's close, which writes the custom message
 # types with that type off the map; the log opened and closed with the
 # pending-offer icon bar above it and back on the bottom edge; a message
-# whose log line takes three rows, the second of which centres the map on
+# whose log line takes two rows, the second of which centres the map on
 # the message's place again.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -56,12 +56,13 @@ if(NOT code EQUAL 0)
 endif()
 
 # The verbs' lines, in order: the bar on the bottom edge of the 768 high
-# screen, above the open log, three rows, the camera back where the message's
-# place is after the second row's click, the bar on the bottom edge again.
+# screen, above the open log, two rows (the long line wraps once across the
+# row's width), the camera back where the message's place is after the second
+# row's click, the bar on the bottom edge again.
 string(REPLACE "\n" ";" lines "${output}")
 list(FILTER lines INCLUDE REGEX "^(window|log|row|camera|answer) |^end$")
 list(JOIN lines "|" joined)
-set(expected "window diplomessageicons_window 0 736 360 32 shown\\|window diplomessageicons_window 0 528 360 32 shown\\|log 3\\|row [^|]*\\|row [^|]*\\|row [^|]*\\|end\\|camera ([0-9.]+ [0-9.]+) zoom [0-9.]+\\|camera 10.0000 10.0000 zoom [0-9.]+\\|answer CHATMESSAGE 0\\|camera ([0-9.]+ [0-9.]+) zoom [0-9.]+\\|window diplomessageicons_window 0 736 360 32 shown")
+set(expected "window diplomessageicons_window 0 736 360 32 shown\\|window diplomessageicons_window 0 528 360 32 shown\\|log 2\\|row [^|]*\\|row [^|]*\\|end\\|camera ([0-9.]+ [0-9.]+) zoom [0-9.]+\\|camera 10.0000 10.0000 zoom [0-9.]+\\|answer CHATMESSAGE 0\\|camera ([0-9.]+ [0-9.]+) zoom [0-9.]+\\|window diplomessageicons_window 0 736 360 32 shown")
 if(NOT joined MATCHES "^${expected}$")
   message(FATAL_ERROR "the script's lines differ from what the game should show:\n${joined}\n${output}")
 endif()

@@ -77,7 +77,7 @@ endif()
 
 # The technology message's row opened the military tab, and the shield
 # closed the panel again.
-if(NOT output MATCHES "log 3\nrow [^\n]*The Marshal:\nrow our Land Technology has\nrow reached level [0-9]+\\.\nend")
+if(NOT output MATCHES "log 2\nrow [^\n]*The Marshal: our Land\nrow Technology has reached level [0-9]+\\.\nend")
   message(FATAL_ERROR "the log does not hold the technology message alone\n${output}")
 endif()
 if(NOT output MATCHES "visible domesticpanel yes\nelement domesticpanel/domestictext_menuname text Military\n"
