@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/DistributionSetting.h"
+#include "countryview/TabWidgets.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
@@ -25,10 +26,6 @@ constexpr int32_t kBoostTreasuryRaw = kBoostPriceRaw;
 // Remainders below this are left to the next frame.
 constexpr float kBalanceSlack = 0.005f;
 constexpr float kSmallestShare = 0.1f;
-
-void SetBoxText(CFixedWindow* window, const char* name, const std::string& text) {
-    if (CInstantTextBox* box = window ? window->GetInstantTextBox(name) : nullptr) box->SetText(text);
-}
 
 void ShowElement(CFixedWindow* window, const char* name, bool show) {
     CGuiObject* element = window ? window->FindElement(name) : nullptr;
@@ -54,7 +51,7 @@ CEconomySlider::CEconomySlider(CInGameIdler& owner, int32_t index)
     if (!m_window) return;
     m_window->Hide();
     const CDistributionSetting* setting = GetSetting();
-    if (setting) SetBoxText(m_window, "title", setting->GetTitle());
+    if (setting) SetTabText(m_window, "title", setting->GetTitle());
     if (CButton* boost = m_window->GetButton("boost_button")) boost->AddObserver(&m_boostGlue);
     const std::string tag = setting ? setting->GetKey() : std::string();
     if (CGuiObject* progress = m_window->FindElement("domesticpanel_slider_progress")) progress->SetTag(tag);
@@ -150,7 +147,7 @@ void CEconomySlider::UpdateDisplay() {
             boost->Disable();
     }
     const float progress = static_cast<float>(setting->GetProgress().GetRaw()) / 1000.0f;
-    SetBoxText(window, "value", FloatToStringFixed(GetValue(), 1));
+    SetTabText(window, "value", FloatToStringFixed(GetValue(), 1));
     if (progress < 0.0f) {
         ShowElement(window, "domesticpanel_slider_progress", false);
         ShowElement(window, "tech_circle", false);
@@ -161,7 +158,7 @@ void CEconomySlider::UpdateDisplay() {
             const CFixedPoint stability = country->GetStability();
             level = (stability.GetRaw() > 0 ? "+" : "") + FixedPointToString(stability);
         }
-        SetBoxText(window, "current_tech_level", level);
+        SetTabText(window, "current_tech_level", level);
         if (CIcon* icon = window->GetIcon("domesticpanel_slider_progress")) {
             icon->Show();
             icon->SetLayer(static_cast<int32_t>(progress * 100.0f));

@@ -11,6 +11,7 @@
 #include "country/DistributionSetting.h"
 #include "country/Ledger.h"
 #include "country/Loan.h"
+#include "countryview/TabWidgets.h"
 #include "countryview/ViewText.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
@@ -56,10 +57,6 @@ float Ducats(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 10
 std::string ValueText(float value) { return ViewDecimal(value, 1); }
 
 std::string ModifierText(float percent) { return "(" + ViewDecimal(percent, 0) + "%)"; }
-
-void SetBox(CFixedWindow& window, const char* name, const std::string& text) {
-    if (CInstantTextBox* box = window.GetInstantTextBox(name)) box->SetText(text);
-}
 
 // The tooltip of a maintenance slider: how many places it pays for, what
 // each costs a month at the slider's position, in the colour of the
@@ -150,9 +147,9 @@ void CEconomyView::Show() {
     UpdateTable();
     ShowSliders(again && m_budgetMoved);
     if (!again) m_budgetMoved = false;
-    SetBox(*window, "domestic_colonial_maintenance", ViewText("COLONIAL_MAINTENANCE"));
+    SetTabText(window, "domestic_colonial_maintenance", ViewText("COLONIAL_MAINTENANCE"));
     SetMaintenanceSlider(kColonialSlider, country->GetColonialMaintenance(), m_colonialShown, again);
-    SetBox(*window, "domestic_missionary_maintenance", ViewText("MISSIONARY_MAINTENANCE"));
+    SetTabText(window, "domestic_missionary_maintenance", ViewText("MISSIONARY_MAINTENANCE"));
     SetMaintenanceSlider(kMissionarySlider, country->GetMissionaryMaintenance(), m_missionaryShown, again);
     UpdateTable();
 }
@@ -212,8 +209,8 @@ void CEconomyView::UpdateTable() {
     const CFixedPoint missionarySetting = FixedFromFloat(MaintenanceValue(kMissionarySlider) * 0.01f);
     const float colonial = Ducats(country->GetColonialMaintenanceCost(colonialSetting));
     const float missionary = Ducats(country->GetMissionaryMaintenanceCost(missionarySetting));
-    SetBox(*window, "domestic_colonial_maintenance_value", ValueText(colonial));
-    SetBox(*window, "domestic_missionary_maintenance_value", ValueText(missionary));
+    SetTabText(window, "domestic_colonial_maintenance_value", ValueText(colonial));
+    SetTabText(window, "domestic_missionary_maintenance_value", ValueText(missionary));
 
     float court = 0.0f;
     for (const CAdvisor* advisor : country->GetAdvisors())
@@ -243,8 +240,8 @@ void CEconomyView::UpdateTable() {
     const float subsidies = I(INCOME_SUBSIDIES) - E(EXPENSE_SUBSIDIES);
     const float balance = total - expenses - investments + subsidies;
 
-    for (const auto& [box, key] : kTableLabels) SetBox(*window, box, ViewText(key));
-    SetBox(*window, "domestictext_fixedexpense", ViewText("MONTHLY_EXPENSES") + ":");
+    for (const auto& [box, key] : kTableLabels) SetTabText(window, box, ViewText(key));
+    SetTabText(window, "domestictext_fixedexpense", ViewText("MONTHLY_EXPENSES") + ":");
     const float taxModifier = Ducats(country->GetTotalModifier().GetValue(MODIFIER_GLOBAL_TAX_MODIFIER));
     const std::pair<const char*, std::string> values[] = {
         {"domestictext_taxes_value",
@@ -269,7 +266,7 @@ void CEconomyView::UpdateTable() {
         {"domestictext_balance_value", ValueText(balance)},
         {"domestictext_inflation_value", ValueText(Ducats(country->GetInflation()))},
     };
-    for (const auto& [box, text] : values) SetBox(*window, box, text);
+    for (const auto& [box, text] : values) SetTabText(window, box, text);
 }
 
 void CEconomyView::UpdateButtons() {

@@ -7,6 +7,7 @@
 #include "core/Conversions.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "countryview/TabWidgets.h"
 #include "countryview/ViewText.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
@@ -28,10 +29,6 @@ const CCountry* ChoicePlayer(const CKT7Idler& owner) {
 
 void PostChoiceOrder(CKT7Idler& owner, std::unique_ptr<CCommand> command) {
     if (CSession* session = owner.GetSession()) session->PostCommand(std::move(command));
-}
-
-void SetChoiceBoxText(CFixedWindow* window, const char* name, const std::string& text) {
-    if (CInstantTextBox* box = window ? window->GetInstantTextBox(name) : nullptr) box->SetText(text);
 }
 
 }  // namespace
@@ -146,10 +143,10 @@ CSelectNewFoG::CSelectNewFoG(CInGameIdler& owner, const CGovernment& government,
     CFixedWindow* window = GetWindow();
     if (!window) return;
     const CCountry* player = ChoicePlayer(owner);
-    SetChoiceBoxText(window, "gov_name", government.GetDisplayName());
+    SetTabText(window, "gov_name", government.GetDisplayName());
     const float cost = player ? GetGovernmentChangeCost(*player, government) : 0.0f;
-    SetChoiceBoxText(window, "circle_text", FloatToStringFixed(cost, 0));
-    SetChoiceBoxText(window, "effect", player ? government.GetTooltip(*player) : std::string());
+    SetTabText(window, "circle_text", FloatToStringFixed(cost, 0));
+    SetTabText(window, "effect", player ? government.GetTooltip(*player) : std::string());
     if (CButton* button = window->GetButton("fog_selection_button")) {
         button->AddObserver(&m_glue);
         const CGovernment* present = player ? player->GetGovernment() : nullptr;

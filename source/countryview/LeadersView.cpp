@@ -2,6 +2,7 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "countryview/TabWidgets.h"
 #include "countryview/ViewText.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
@@ -49,13 +50,6 @@ std::string Percent(CFixedPoint value) {
     return ViewDecimal(static_cast<float>(value.GetRaw()) / 10.0f, 2) + "%";
 }
 
-void SetValue(const CFixedWindow* window, const char* name, const std::string& text) {
-    if (CTextLabel* label = window->GetTextLabel(name))
-        label->SetText(text);
-    else if (CInstantTextBox* box = window->GetInstantTextBox(name))
-        box->SetText(text);
-}
-
 }  // namespace
 
 CLeaderEntry::CLeaderEntry(CKT7Idler& screen, const CLeader& leader)
@@ -94,9 +88,9 @@ CLeadersView::CLeadersView(CInGameIdler& owner)
             button->SetCaption(ViewText(kButtons[i].caption), button->GetCaptionFont());
             button->AddObserver(glues[i]);
         }
-    SetValue(window, "landtradition_label", ViewText("ARMY_TRADITION"));
-    SetValue(window, "navaltradition_label", ViewText("NAVY_TRADITION"));
-    SetValue(window, "discipline_label", ViewText("DISCIPLINE"));
+    SetTabText(window, "landtradition_label", ViewText("ARMY_TRADITION"));
+    SetTabText(window, "navaltradition_label", ViewText("NAVY_TRADITION"));
+    SetTabText(window, "discipline_label", ViewText("DISCIPLINE"));
     window->SetTag(kLeadersTag);
 }
 
@@ -117,9 +111,9 @@ void CLeadersView::Show() {
     const CCountryTag tag = GetOwner().GetPlayerTag();
     const CCountry* country = tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(tag) : nullptr;
     if (!window || !country) return;
-    SetValue(window, "landtradition_value", Percent(country->GetArmyTradition()));
-    SetValue(window, "navaltradition_value", Percent(country->GetNavyTradition()));
-    SetValue(window, "discipline_value", Percent(country->GetDiscipline()));
+    SetTabText(window, "landtradition_value", Percent(country->GetArmyTradition()));
+    SetTabText(window, "navaltradition_value", Percent(country->GetNavyTradition()));
+    SetTabText(window, "discipline_value", Percent(country->GetDiscipline()));
     if (CListboxWidget* list = GetList()) {
         list->DeleteAll();
         for (const CLeader* leader : country->GetLeaders())

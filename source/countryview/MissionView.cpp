@@ -6,6 +6,7 @@
 #include "country/ActiveMission.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "countryview/TabWidgets.h"
 #include "countryview/ViewText.h"
 #include "game/GameState.h"
 #include "gui/Button.h"
@@ -34,13 +35,6 @@ constexpr size_t kCancelPrestigeDefine = 12;
 CKT7Date MissionToday() {
     const CGameState* state = GetGameState();
     return state ? state->GetCurrentDate() : CKT7Date();
-}
-
-void SetMissionText(const CFixedWindow* window, const char* name, const std::string& text) {
-    if (CTextLabel* label = window->GetTextLabel(name))
-        label->SetText(text);
-    else if (CInstantTextBox* box = window->GetInstantTextBox(name))
-        box->SetText(text);
 }
 
 }  // namespace
@@ -85,8 +79,8 @@ void CMissionView::Show() {
         if (CFixedWindow* missionWindow = window->GetSubWindow(kMissionWindow)) {
             if (CInstantTextBox* name = missionWindow->GetInstantTextBox("mission_name"))
                 name->SetText(MissionTitle(*country));
-            SetMissionText(missionWindow, "mission_desc", mission.GetDescription());
-            SetMissionText(missionWindow, "mission_effect", TrimProvinceText(mission.GetEffectText()));
+            SetTabText(missionWindow, "mission_desc", mission.GetDescription());
+            SetTabText(missionWindow, "mission_effect", TrimProvinceText(mission.GetEffectText()));
         }
         if (CListboxWidget* list = GetList()) {
             ++m_builds;

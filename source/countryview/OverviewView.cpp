@@ -9,6 +9,7 @@
 #include "country/Empire.h"
 #include "country/Monarch.h"
 #include "country/Papacy.h"
+#include "countryview/TabWidgets.h"
 #include "countryview/VassalSelect.h"
 #include "countryview/ViewText.h"
 #include "game/GameState.h"
@@ -54,14 +55,6 @@ CKT7Date OverviewToday() {
 
 // An instant text box, or a text label where the interface file made one
 // (a label answers the pointer over its whole box).
-void SetBoxText(const CFixedWindow* window, const char* name, const std::string& text) {
-    if (!window) return;
-    if (CInstantTextBox* box = window->GetInstantTextBox(name))
-        box->SetText(text);
-    else if (CTextLabel* label = window->GetTextLabel(name))
-        label->SetText(text);
-}
-
 std::string Sources(const CCountry& country, int32_t definition) {
     return country.GetTotalModifier().GetSourcesText(definition, CFixedPoint(1000));
 }
@@ -203,13 +196,13 @@ void COverviewView::Show() {
     if (!window || !country) return;
     const std::string name = country->GetTag().GetName();
     const CGovernment* government = country->GetGovernment();
-    SetBoxText(window, "domestictext_typeofgov",
+    SetTabText(window, "domestictext_typeofgov",
                ViewText("CV_GOVTTYPE",
                         {{"COUNTRY", name}, {"GOVT", government ? government->GetDisplayName() : std::string()}}));
     const CMonarch* monarch = country->GetMonarch();
-    SetBoxText(window, "domestictext_ruler", ViewText("CV_RULEDBY", {{"NAME", monarch ? monarch->GetName() : std::string()}}));
+    SetTabText(window, "domestictext_ruler", ViewText("CV_RULEDBY", {{"NAME", monarch ? monarch->GetName() : std::string()}}));
     const CCulture* culture = country->GetPrimaryCulture();
-    SetBoxText(window, "domestictext_culture", culture ? culture->GetName() : std::string());
+    SetTabText(window, "domestictext_culture", culture ? culture->GetName() : std::string());
     FillDiplomaticText(*country);
     if (CIcon* icon = window->GetIcon("overview_religion_icon"))
         icon->SetLayer(country->GetReligion() ? country->GetReligion()->GetIndex() : 0);
@@ -232,11 +225,11 @@ void COverviewView::Show() {
 
 void COverviewView::FillNumbers(const CCountry& country) {
     CFixedWindow* window = GetWindow();
-    SetBoxText(window, "domestictext_victorypoints", Hundredfold(country.GetPrestige(), 0));
+    SetTabText(window, "domestictext_victorypoints", Hundredfold(country.GetPrestige(), 0));
     m_shownRank = country.GetPrestigeRank();
-    SetBoxText(window, "domestictext_ranking", "#" + IntToString(m_shownRank));
+    SetTabText(window, "domestictext_ranking", "#" + IntToString(m_shownRank));
     m_shownReputation = country.GetBadboyText();
-    SetBoxText(window, "domestictext_reputation", m_shownReputation);
+    SetTabText(window, "domestictext_reputation", m_shownReputation);
     m_shownPrestige = static_cast<float>(country.GetPrestige().GetRaw()) / 1000.0f;
 }
 

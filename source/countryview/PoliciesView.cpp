@@ -10,6 +10,7 @@
 #include "country/CountryDatabase.h"
 #include "country/Monarch.h"
 #include "countryview/IdeaChoice.h"
+#include "countryview/TabWidgets.h"
 #include "countryview/ViewText.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
@@ -55,10 +56,6 @@ void SetPolicyButtonCaption(CButton* button, const std::string& text) {
 // window type's own buttons).
 CButton* SliderMarker(const CFixedWindow* slider, const char* name) {
     return slider ? dynamic_cast<CButton*>(slider->GetChild(name)) : nullptr;
-}
-
-void SetPolicyBoxText(CFixedWindow* window, const char* name, const std::string& text) {
-    if (CInstantTextBox* box = window ? window->GetInstantTextBox(name) : nullptr) box->SetText(text);
 }
 
 // A policy's effects text at a position, read from a copy: the country's own
@@ -187,8 +184,8 @@ void CPoliciesView::BuildSliders(CFixedWindow& window) {
         window.AddChildWindow("slider_window" + IntToString(static_cast<int32_t>(i)), slider);
         slider->SetPositionXY(at.x, at.y);
         at = PolicyAdvance(at, step.x, step.y);
-        SetPolicyBoxText(slider, "policy_left", PolicySideName(definition, false));
-        SetPolicyBoxText(slider, "policy_right", PolicySideName(definition, true));
+        SetTabText(slider, "policy_left", PolicySideName(definition, false));
+        SetTabText(slider, "policy_right", PolicySideName(definition, true));
         if (CScrollbar* bar = slider->GetScrollbar("policy_slider")) {
             if (bar->GetFirstArrow()) bar->GetFirstArrow()->AddObserver(&m_sliderGlue);
             if (bar->GetSecondArrow()) bar->GetSecondArrow()->AddObserver(&m_sliderGlue);
@@ -369,9 +366,9 @@ void CPoliciesView::OnGovernmentButton() {
         }
         list->Layout();
     }
-    SetPolicyBoxText(m_governmentSelectWindow, "domestictext_fog_selection_name_current",
+    SetTabText(m_governmentSelectWindow, "domestictext_fog_selection_name_current",
                present ? present->GetDisplayName() : std::string());
-    SetPolicyBoxText(m_governmentSelectWindow, "domestictext_fog_selection_name_effect",
+    SetTabText(m_governmentSelectWindow, "domestictext_fog_selection_name_effect",
                present ? present->GetTooltip(*player) : std::string());
     m_governmentSelectWindow->SetTag(kPolicyTag);
     m_governmentSelectWindow->Show();

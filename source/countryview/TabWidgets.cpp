@@ -5,7 +5,7 @@
 #include "gui/PictureButton.h"
 #include "gui/TextLabel.h"
 
-void SetTabText(CFixedWindow* window, const std::string& name, const std::string& text) {
+void SetTabText(const CFixedWindow* window, const std::string& name, const std::string& text) {
     if (!window) return;
     if (CTextLabel* label = window->GetTextLabel(name))
         label->SetText(text);
@@ -13,6 +13,6 @@ void SetTabText(CFixedWindow* window, const std::string& name, const std::string
         box->SetText(text);
 }
 
-void SetTabFrame(CFixedWindow* window, const std::string& name, int32_t frame) {
+void SetTabFrame(const CFixedWindow* window, const std::string& name, int32_t frame) {
     if (CIcon* icon = window ? window->GetIcon(name) : nullptr) icon->SetLayer(frame);
 }

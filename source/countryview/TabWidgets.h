@@ -7,5 +7,5 @@
 
 class CFixedWindow;
 
-void SetTabText(CFixedWindow* window, const std::string& name, const std::string& text);
-void SetTabFrame(CFixedWindow* window, const std::string& name, int32_t frame);
+void SetTabText(const CFixedWindow* window, const std::string& name, const std::string& text);
+void SetTabFrame(const CFixedWindow* window, const std::string& name, int32_t frame);

@@ -11,6 +11,7 @@
 #include "country/DiplomaticAction.h"
 #include "country/Monarch.h"
 #include "country/Relation.h"
+#include "countryview/TabWidgets.h"
 #include "countryview/ViewText.h"
 #include "data/Keywords.h"
 #include "diplomacy/DiplomaticActions.h"
@@ -55,10 +56,6 @@ constexpr int32_t kRulerTextLimit = 32;
 bool HasViewSprite(const std::string& name) {
     CGraphics* graphics = GetGraphics();
     return graphics && graphics->Find2dObjectType(name) != nullptr;
-}
-
-void SetViewLabel(CFixedWindow* window, const char* name, const std::string& text) {
-    if (CTextLabel* label = window ? window->GetTextLabel(name) : nullptr) label->SetText(text);
 }
 
 // Hides the icon while its picture changes, so that it is rebuilt whole.
@@ -288,26 +285,26 @@ void CDiplomacyView::SetCountry(const CCountryTag& tag) {
     m_shownCountry = tag;
     CCountry* shown = FindDiplomacyCountry(tag);
     if (!m_window || !shown) return;
-    SetViewLabel(m_window, "label_nation", shown->GetName());
+    SetTabText(m_window, "label_nation", shown->GetName());
     const CGovernment* government = shown->GetGovernment();
-    SetViewLabel(m_window, "label_fog", government ? government->GetDisplayName() : std::string());
+    SetTabText(m_window, "label_fog", government ? government->GetDisplayName() : std::string());
     if (CIcon* shield = m_window->GetIcon("countryshield")) shield->SetValue(tag.GetIndex());
     const CDiplomacyStatus* status = PlayerStatusOf(m_screen, tag);
-    SetViewLabel(m_window, "label_relation", ViewText(GetDiplomaticStatusKey(status)));
+    SetTabText(m_window, "label_relation", ViewText(GetDiplomaticStatusKey(status)));
     FillStatusList();
     const int32_t relation = status ? status->GetValue().GetRaw() / 1000 : 0;
-    SetViewLabel(m_window, "label_relation_value", ViewText("RELATION", {{"RELATION", std::to_string(relation)}}));
-    SetViewLabel(m_window, "label_reputation", shown->GetBadboyText());
-    SetViewLabel(m_window, "label_trust", shown->GetTrustText(m_screen.GetPlayerTag().GetIndex()));
+    SetTabText(m_window, "label_relation_value", ViewText("RELATION", {{"RELATION", std::to_string(relation)}}));
+    SetTabText(m_window, "label_reputation", shown->GetBadboyText());
+    SetTabText(m_window, "label_trust", shown->GetTrustText(m_screen.GetPlayerTag().GetIndex()));
     RefreshActionList(tag);
     if (CIcon* religion = m_window->GetIcon("religion_icon"); religion && shown->GetReligion())
         religion->SetValue(shown->GetReligion()->GetIndex());
     const int32_t stability = shown->GetStability().GetRaw() / 1000;
-    SetViewLabel(m_window, "value_stability", (stability >= 0 ? "+" : "") + std::to_string(stability));
-    SetViewLabel(m_window, "value_rank", "#" + std::to_string(shown->GetPrestigeRank()));
-    SetViewLabel(m_window, "value_prestige", ViewDecimal(static_cast<float>(shown->GetPrestige().GetRaw()) / 10.0f, 0));
+    SetTabText(m_window, "value_stability", (stability >= 0 ? "+" : "") + std::to_string(stability));
+    SetTabText(m_window, "value_rank", "#" + std::to_string(shown->GetPrestigeRank()));
+    SetTabText(m_window, "value_prestige", ViewDecimal(static_cast<float>(shown->GetPrestige().GetRaw()) / 10.0f, 0));
     FillRuler();
-    SetViewLabel(m_window, "label_culture", shown->GetPrimaryCulture() ? shown->GetPrimaryCulture()->GetName() : "");
+    SetTabText(m_window, "label_culture", shown->GetPrimaryCulture() ? shown->GetPrimaryCulture()->GetName() : "");
     FillAdvisors();
     CTechnologyDatabase& technology = GetTechnologyDatabase();
     if (technology.GetTableCount() > 1) {
@@ -316,8 +313,8 @@ void CDiplomacyView::SetCountry(const CCountryTag& tag) {
             return (entry ? entry->GetDisplayName() : std::string()) + ": " +
                    std::to_string(shown->GetTechnology().GetLevel(table));
         };
-        SetViewLabel(m_window, "land_tech", line(0));
-        SetViewLabel(m_window, "Naval_tech", line(1));
+        SetTabText(m_window, "land_tech", line(0));
+        SetTabText(m_window, "Naval_tech", line(1));
     }
     CFixedWindow* relations = m_window->GetSubWindow(kRelationListWindow);
     CListboxWidget* statusList = m_window->GetListbox(kDiploStatusList);
@@ -356,7 +353,7 @@ void CDiplomacyView::FillRuler() {
     const CCountry* shown = FindDiplomacyCountry(m_shownCountry);
     const CMonarch* monarch = shown ? shown->GetMonarch() : nullptr;
     if (!monarch) return;
-    SetViewLabel(m_window, "label_ruler",
+    SetTabText(m_window, "label_ruler",
              GetRulerLabelText(shown->GetRulerTitle(), monarch->GetName(), shown->IsExcommunicated()));
     const std::pair<const char*, int32_t> stars[] = {
         {"administration_stars", monarch->GetADM()},

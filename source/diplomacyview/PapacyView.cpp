@@ -6,6 +6,7 @@
 #include "commands/PapacyCommands.h"
 #include "core/Conversions.h"
 #include "country/Papacy.h"
+#include "countryview/TabWidgets.h"
 #include "countryview/ViewText.h"
 #include "diplomacyview/CapitalJump.h"
 #include "game/GameState.h"
@@ -27,10 +28,6 @@ namespace {
 constexpr const char* kPapacyTag = "papacy_window";
 
 bool HasCrusadeTarget(const CPapacy& papacy) { return papacy.GetCrusadeTarget().IsValid(); }
-
-void SetPapacyLabel(CFixedWindow* window, const char* name, const std::string& text) {
-    if (CTextLabel* label = window ? window->GetTextLabel(name) : nullptr) label->SetText(text);
-}
 
 int32_t WholeDiplomacyValue(size_t index) { return GetDefines()->GetDiplomacyValue(index).GetRaw() / 1000; }
 
@@ -73,7 +70,7 @@ void CPapacyView::Show() {
     m_window->RemoveAddedChildren();
     if (CButton* shield = m_window->GetButton("crusade_target_shield"))
         shield->SetValue(papacy.GetCrusadeTarget().GetIndex());
-    SetPapacyLabel(m_window, "curia_label", ViewText("CURR_CURIA_CONTROLLER", {{"WHO", papacy.GetController().GetName()}}));
+    SetTabText(m_window, "curia_label", ViewText("CURR_CURIA_CONTROLLER", {{"WHO", papacy.GetController().GetName()}}));
 
     CGui& gui = m_screen.GetGui();
     const SGuiPoint position = gui.GetTemplatePosition("cardinal_shield_position");
@@ -97,11 +94,11 @@ void CPapacyView::Show() {
         CButton* bribe = window->GetButton("bribe_button");
         if (bribe) bribe->AddObserver(&m_bribeGlue);
         m_bribeButtons.push_back(bribe);
-        SetPapacyLabel(window, "cardinal_title", ViewText("CARDINAL_TITLE"));
-        SetPapacyLabel(window, "cardinal_name", cardinal->GetName());
-        SetPapacyLabel(window, "cardinal_location", cardinal->GetLocation() ? cardinal->GetLocation()->GetName() : std::string());
-        SetPapacyLabel(window, "cardinal_chance", IntToString(cardinal->GetBribeChance(player)) + "%");
-        SetPapacyLabel(window, "cardinal_cost", FixedPointToStringFixed(cardinal->GetBribeCost(player), 1) + "\xA4");
+        SetTabText(window, "cardinal_title", ViewText("CARDINAL_TITLE"));
+        SetTabText(window, "cardinal_name", cardinal->GetName());
+        SetTabText(window, "cardinal_location", cardinal->GetLocation() ? cardinal->GetLocation()->GetName() : std::string());
+        SetTabText(window, "cardinal_chance", IntToString(cardinal->GetBribeChance(player)) + "%");
+        SetTabText(window, "cardinal_cost", FixedPointToStringFixed(cardinal->GetBribeCost(player), 1) + "\xA4");
         window->SetPositionXY(x, y);
         window->Show();
         x += offset.x;

@@ -6,6 +6,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/Relation.h"
+#include "countryview/TabWidgets.h"
 #include "countryview/ViewText.h"
 #include "diplomacy/DiplomaticActions.h"
 #include "diplomacyview/PeaceTermRows.h"
@@ -43,14 +44,6 @@ constexpr const char* kTooltipTag = "peace_view";
 
 CCountry* FindCountry(const CCountryTag& tag) {
     return tag.IsValid() && HasCountryDatabase() ? GetCountryDatabase()->GetCountry(tag) : nullptr;
-}
-
-void SetInstant(CFixedWindow* window, const char* name, const std::string& text) {
-    if (CInstantTextBox* box = window ? window->GetInstantTextBox(name) : nullptr) box->SetText(text);
-}
-
-void SetLabel(CFixedWindow* window, const char* name, const std::string& text) {
-    if (CTextLabel* label = window ? window->GetTextLabel(name) : nullptr) label->SetText(text);
 }
 
 CCheckBox* Box(CFixedWindow* window, const char* name) { return window ? window->GetCheckBox(name) : nullptr; }
@@ -210,10 +203,10 @@ void CPeaceView::Open() {
     const CCountry* opponent = Opponent();
     if (!war || !player || !opponent) return;
     const int32_t score = war->GetWarScore(player->GetTag(), m_opponent);
-    SetLabel(m_prePeaceWindow, "desc",
+    SetTabText(m_prePeaceWindow, "desc",
              Assess(score, opponent->GetWarResolve(), player->CanAnnexEnemy(m_opponent), *opponent,
                     Leads(*war, player->GetTag()), Leads(*war, m_opponent)));
-    SetInstant(m_prePeaceWindow, "warscore", IntToString(score) + "%");
+    SetTabText(m_prePeaceWindow, "warscore", IntToString(score) + "%");
 }
 
 void CPeaceView::Close() {
@@ -236,7 +229,7 @@ void CPeaceView::OpenPeaceWindow(bool demand) {
 void CPeaceView::OnOfferPeace() {
     OpenPeaceWindow(false);
     for (const char* name : kForceBoxes) EnableBox(m_peaceWindow, name, false);
-    SetInstant(m_peaceWindow, "force_union_label", std::string());
+    SetTabText(m_peaceWindow, "force_union_label", std::string());
     if (CButton* tab = m_peaceWindow ? m_peaceWindow->GetButton(kTabButtons[0]) : nullptr) OnTab(*tab);
 }
 
@@ -248,11 +241,11 @@ void CPeaceView::OnDemandPeace() {
     EnableBox(m_peaceWindow, "force_religion_checkbox", true);
     if (const CWar* war = SharedWar(); war && player) {
         if (war->IsSuccession()) {
-            SetInstant(m_peaceWindow, "force_union_label",
+            SetTabText(m_peaceWindow, "force_union_label",
                        ViewText("PEACE_FORCE_UNION", {{"NATION", war->GetSuccessionTag().GetName()}}));
             EnableBox(m_peaceWindow, "force_union_checkbox", Leads(*war, player->GetTag()) && Leads(*war, m_opponent));
         } else {
-            SetInstant(m_peaceWindow, "force_union_label", std::string());
+            SetTabText(m_peaceWindow, "force_union_label", std::string());
             EnableBox(m_peaceWindow, "force_union_checkbox", false);
         }
     }
@@ -484,7 +477,7 @@ void CPeaceView::UpdateAcceptance() {
     const CGameState* state = GetGameState();
     if (!state) return;
     const CRequestPeaceAction action(m_screen.GetPlayerTag(), m_opponent, m_offer, state->GetCurrentDate());
-    SetInstant(m_peaceWindow, "acceptance",
+    SetTabText(m_peaceWindow, "acceptance",
                ViewText(action.GetAIAcceptance() > 0 ? "PEACE_WILL_ACCEPT" : "PEACE_WILL_NOT_ACCEPT"));
     m_shownScore = score;
 }
@@ -507,11 +500,11 @@ bool CPeaceView::Update() {
     const CCountryTag& giver = m_demandMode ? m_opponent : playerTag;
     std::string description = m_offer.Describe(gainer, giver);
     if (m_offer.IsBetter()) description += ViewText("PEACEBETTER_US");
-    SetLabel(m_peaceWindow, "desc", description);
-    SetInstant(m_peaceWindow, "cash", IntToString(m_offer.GetTreasury()));
+    SetTabText(m_peaceWindow, "desc", description);
+    SetTabText(m_peaceWindow, "cash", IntToString(m_offer.GetTreasury()));
     UpdateAcceptance();
-    SetInstant(m_peaceWindow, "offer_score", IntToString(m_offer.GetWarScoreCost()));
-    SetInstant(m_peaceWindow, "warscore", IntToString(war->GetWarScore(playerTag, m_opponent)) + "%");
+    SetTabText(m_peaceWindow, "offer_score", IntToString(m_offer.GetWarScoreCost()));
+    SetTabText(m_peaceWindow, "warscore", IntToString(war->GetWarScore(playerTag, m_opponent)) + "%");
     SetButtonEnabled(m_prePeaceWindow, "annex_button", player->CanAnnexEnemy(m_opponent));
     const auto checked = [this](const char* name) {
         const CCheckBox* box = Box(m_peaceWindow, name);
