@@ -38,17 +38,25 @@ private:
     // The state of a seed not yet laid out: many generators are seeded and
     // never drawn from (a scope per province and block), so the 624 words are
     // set up at the first draw, as Seed would have set them.
+    // A generator never seeded draws from 624 zero words (twisting and
+    // tempering zeros gives zeros); they too are only written at the first
+    // draw, since scopes are made by the hundred thousand and most never draw.
     void LayOutPendingSeed() {
-        if (!m_seedPending) return;
-        m_seedPending = false;
-        InitState(m_pendingSeed);
+        if (m_seedPending) {
+            m_seedPending = false;
+            InitState(m_pendingSeed);
+        } else if (!m_stateSet) {
+            m_state.fill(0);
+            m_stateSet = true;
+        }
     }
 
-    // Zero until seeded: twisting and tempering zeros gives zeros.
-    std::array<int32_t, kStateSize> m_state{};
+    // Meaningful once m_stateSet (a copy of a generator copies the flag).
+    std::array<int32_t, kStateSize> m_state;
     int32_t m_index = 0;
     int32_t m_pendingSeed = 0;
     bool m_seedPending = false;
+    bool m_stateSet = false;
 };
 
 // The game's stream.

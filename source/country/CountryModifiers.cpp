@@ -224,13 +224,22 @@ void CCountry::RebuildModifiers() {
     if (!tables.empty()) {
         const int32_t first = tables.front()->GetIndex();
         int32_t loaded = 0;
-        for (const CTechnologyStatus* theirs : levels) loaded += theirs->GetLevel(first);
+        for (const CTechnologyStatus* theirs : levels) loaded += theirs->GetStoredLevel(first);
         [[maybe_unused]] volatile int32_t kept = loaded;
+    }
+    // Whether each table's index names a table of the database is the same
+    // for every country: asked once here, not once per country and table.
+    std::vector<int32_t> tableIndexes;
+    tableIndexes.reserve(tables.size());
+    for (const CTechnologyTable* t : tables) {
+        const int32_t index = t->GetIndex();
+        const bool listed = index >= 0 && static_cast<size_t>(index) < tables.size() && tables[static_cast<size_t>(index)];
+        tableIndexes.push_back(listed ? index : -1);
     }
     for (const CTechnologyStatus* status : levels) {
         const CTechnologyStatus& theirs = *status;
         for (size_t i = 0; i < tables.size(); ++i) {
-            const int32_t level = theirs.GetLevel(tables[i]->GetIndex());
+            const int32_t level = theirs.GetStoredLevel(tableIndexes[i]);
             if (level > own[i]) sums[i] += FixedMultiply(FixedFromInt(level - own[i]), perLevel);
         }
     }

@@ -27,9 +27,13 @@
 #include "system/Log.h"
 #include "system/System.h"
 
+namespace map_detail {
+CMap* g_currentMap = nullptr;
+}  // namespace map_detail
+
 namespace {
 
-CMap* g_map = nullptr;
+CMap*& g_map = map_detail::g_currentMap;
 
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -470,11 +474,6 @@ void CMap::ComputeProvinceCentres() {
     for (auto& t : m_templates) t->ComputeCentre();
 }
 
-CMapProvince* CMap::GetMapProvince(int32_t id) const {
-    if (id < 0 || id >= static_cast<int32_t>(m_mapProvinces.size())) return nullptr;
-    return m_mapProvinces[static_cast<size_t>(id)].get();
-}
-
 CProvinceTemplate* CMap::GetProvinceTemplate(int32_t id) const {
     if (id < 0 || id >= static_cast<int32_t>(m_templates.size())) return nullptr;
     return m_templates[static_cast<size_t>(id)].get();
@@ -530,9 +529,8 @@ CMap* CreateMapFromFolder(const std::string& mapFolder) { return ReadNewMap(std:
 
 void DestroyMap() { delete g_map; }
 
-CMapProvince* GetProvince(int32_t id) {
+CMapProvince* map_detail::MissingProvince(int32_t id) {
     if (!g_map) return nullptr;
-    if (CMapProvince* province = g_map->GetMapProvince(id)) return province;
     LogLine(LOG_ERROR, "map", 640) << "Province " << id << " referenced but does nor exist\n";
     return g_map->GetMapProvince(0);
 }

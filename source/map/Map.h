@@ -72,7 +72,10 @@ public:
     int32_t GetHeight() const { return m_height; }
 
     // Provinces by id; null outside 0 .. count - 1.
-    CMapProvince* GetMapProvince(int32_t id) const;
+    CMapProvince* GetMapProvince(int32_t id) const {
+        return id >= 0 && static_cast<size_t>(id) < m_mapProvinces.size() ? m_mapProvinces[static_cast<size_t>(id)].get()
+                                                                           : nullptr;
+    }
     CProvinceTemplate* GetProvinceTemplate(int32_t id) const;
     const std::vector<std::unique_ptr<CProvinceTemplate>>& GetProvinceTemplates() const { return m_templates; }
     // The sea provinces in id order (built with the map).
@@ -290,4 +293,13 @@ void DestroyMap();
 // The live province of an id; an id outside the table is logged ("Province
 // <id> referenced but does nor exist") and answered with province 0 (null
 // only when there is no map or it has no provinces).
-CMapProvince* GetProvince(int32_t id);
+// Asked millions of times a game day, so the common case is inline.
+namespace map_detail {
+extern CMap* g_currentMap;
+CMapProvince* MissingProvince(int32_t id);
+}  // namespace map_detail
+inline CMapProvince* GetProvince(int32_t id) {
+    if (const CMap* map = map_detail::g_currentMap)
+        if (CMapProvince* province = map->GetMapProvince(id)) return province;
+    return map_detail::MissingProvince(id);
+}

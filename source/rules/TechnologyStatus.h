@@ -35,6 +35,11 @@ public:
     // Defined here: the neighbour bonus asks every country's level of every
     // table whenever a country's modifiers are rebuilt.
     int32_t GetLevel(int32_t table) const { return HasTable(table) ? m_levels[static_cast<size_t>(table)] : 0; }
+    // The level as stored, for a caller that has checked the table against
+    // the database once for many countries (GetLevel asks it every time).
+    int32_t GetStoredLevel(int32_t table) const {
+        return table >= 0 && static_cast<size_t>(table) < m_levels.size() ? m_levels[static_cast<size_t>(table)] : 0;
+    }
     CFixedPoint GetInvestment(int32_t table) const;
     void SetInvestment(int32_t table, CFixedPoint value);
     // Stores the level, kept between 0 and the table's last level (logged
