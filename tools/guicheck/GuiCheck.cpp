@@ -36,6 +36,7 @@ bool IsDialogGuiType(const CGuiType* type) { return dynamic_cast<const CKT7Dialo
 bool IsWindowGuiType(const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }
 bool IsPositionGuiType(const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }
 bool IsGuiButtonGuiType(const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }
+bool IsIconGuiType(const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }
 
 // The types the game asks for by name, whatever the screens' files hold.
 struct SHardWiredGuiType {
@@ -284,6 +285,15 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     // The pending-offer bar's icon and the gap between two icons.
     {"diplomessageicon_entry_window", "windowType", IsWindowGuiType},
     {"diplomessageicon_offset", "positionType", IsPositionGuiType},
+    // The ledger's relation marks: cell pictures and header icons by name.
+    {"ledger_friendly_relations", "iconType", IsIconGuiType},
+    {"ledger_friendly_relations_lesser", "iconType", IsIconGuiType},
+    {"ledger_hostile_marker", "iconType", IsIconGuiType},
+    {"ledger_CB_left", "iconType", IsIconGuiType},
+    {"ledger_CB_right", "iconType", IsIconGuiType},
+    {"ledger_Embargo_left", "iconType", IsIconGuiType},
+    {"ledger_Embargo_right", "iconType", IsIconGuiType},
+    {"ledger_truce", "iconType", IsIconGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
