@@ -50,4 +50,19 @@ std::vector<SLedgerBox> CellBoxes(const SColumnRanges& ranges) {
     return boxes;
 }
 
+void TechnologyColumnBoxes(int32_t tables, std::vector<SLedgerBox>& headers, std::vector<SLedgerBox>& cells) {
+    headers.clear();
+    cells.clear();
+    if (tables <= 0) return;
+    const uint32_t width = 450u / static_cast<uint32_t>(tables);
+    headers.push_back(LedgerHeaderBox(0, 150));
+    cells.push_back({0, 30, 150, 60});
+    for (int32_t i = 0; i < tables; ++i) {
+        const int32_t left = 150 + i * static_cast<int32_t>(width);
+        const int32_t right = left + static_cast<int32_t>(width);
+        headers.push_back(LedgerHeaderBox(left, right));
+        cells.push_back({left, 30, right, 60});
+    }
+}
+
 }  // namespace ledger_rows

@@ -49,6 +49,10 @@ inline CTableLedgerItem IconCell(std::string sprite) {
 using SColumnRanges = std::vector<std::pair<int32_t, int32_t>>;
 std::vector<SLedgerBox> HeaderBoxes(const SColumnRanges& ranges);
 std::vector<SLedgerBox> CellBoxes(const SColumnRanges& ranges);
+// The technology page's boxes: the country 0-150, then the tables sharing
+// 450 pixels in whole pixels each (the rest dropped); every cell box lies at
+// y 30-60. Nothing for no table.
+void TechnologyColumnBoxes(int32_t tables, std::vector<SLedgerBox>& headers, std::vector<SLedgerBox>& cells);
 
 template <typename Visit>
 void ForEachLandedCountry(Visit&& visit) {

@@ -32,7 +32,18 @@ using namespace ledger_rows;
 
 namespace {
 
-std::string IdKey(const CReferenceObject& object) { return std::to_string(object.GetId().GetNumber()); }
+// The row key of an object: its id number; one that bears no id yet is
+// keyed by its place in the page's walk, apart from every id.
+class CObjectKeys {
+public:
+    std::string operator()(const CReferenceObject& object) {
+        const size_t place = m_place++;
+        return object.IsRegistered() ? std::to_string(object.GetId().GetNumber()) : "#" + std::to_string(place);
+    }
+
+private:
+    size_t m_place = 0;
+};
 
 CTableLedgerItem NumberCell(int32_t value) { return CTableLedgerItem::Integer(value, {}, true); }
 
@@ -82,15 +93,8 @@ void CStatisticsLedger::BuildNationalTechnologyPage() {
         ApplyPageSort(model, LedgerText("LEDGER_COUNTRY"));
         return;
     }
-    // The technology columns share 450 pixels; every cell box lies at y 30.
-    const uint32_t width = 450u / static_cast<uint32_t>(tables);
-    std::vector<SLedgerBox> headerBoxes{LedgerHeaderBox(0, 150)}, cellBoxes{{0, 30, 150, 60}};
-    for (int32_t i = 0; i < tables; ++i) {
-        const int32_t left = 150 + i * static_cast<int32_t>(width);
-        const int32_t right = left + static_cast<int32_t>(width);
-        headerBoxes.push_back(LedgerHeaderBox(left, right));
-        cellBoxes.push_back({left, 30, right, 60});
-    }
+    std::vector<SLedgerBox> headerBoxes, cellBoxes;
+    TechnologyColumnBoxes(tables, headerBoxes, cellBoxes);
     FinishTablePage("LEDGER_COUNTRY", std::move(headerBoxes), std::move(cellBoxes));
 }
 
@@ -99,7 +103,8 @@ void CStatisticsLedger::BuildAdvisorsPage() {
     CTableLedgerData& model = NewTableModel(
         {"LEDGER_NAME", "LEDGER_EMPLOYER", "LEDGER_HOME", "LEDGER_TECH_GROUP", "LEDGER_SKILL", "LEDGER_TYPE"},
         "advisors");
-    const auto add = [&model](const CAdvisor& advisor, int32_t employer, std::string group) {
+    CObjectKeys keyOf;
+    const auto add = [&model, &keyOf](const CAdvisor& advisor, int32_t employer, std::string group) {
         const CAdvisorType* type = advisor.GetType();
         CTableLedgerRow row{TextCell(advisor.GetName()),
                             CTableLedgerItem::TextAndNumber({}, employer, true),
@@ -107,7 +112,7 @@ void CStatisticsLedger::BuildAdvisorsPage() {
                             TextCell(std::move(group)),
                             TextCell(std::to_string(advisor.GetSkill())),
                             TextCell(type ? type->GetDisplayName() : std::string())};
-        model.AddRow(IdKey(advisor), std::move(row), true);
+        model.AddRow(keyOf(advisor), std::move(row), true);
     };
     const CTechnologyDatabase& technology = GetTechnologyDatabase();
     const CGameState* game = GetGameState();
@@ -136,6 +141,7 @@ void CStatisticsLedger::BuildLeadersPage() {
     CTableLedgerData& model = NewTableModel({"LEDGER_NAME", "LEDGER_CATEGORY", "LEDGER_COUNTRY", "LEDGER_FIRE",
                                              "LEDGER_SHOCK", "LEDGER_MANEUVER", "LEDGER_SEIGE", "LEDGER_OVERALL"},
                                             "Nation_Statistics");
+    CObjectKeys keyOf;
     ForEachLandedCountry([&](const CCountry& country) {
         for (const CLeader* leader : country.GetLeaders()) {
             if (!leader) continue;
@@ -149,7 +155,7 @@ void CStatisticsLedger::BuildLeadersPage() {
                                 TextCell(std::to_string(leader->GetSiege())),
                                 NumberCell(leader->GetFire() + leader->GetShock() + leader->GetManuever() +
                                            leader->GetSiege())};
-            model.AddRow(IdKey(*leader), std::move(row), true);
+            model.AddRow(keyOf(*leader), std::move(row), true);
         }
     });
     // A gap of ten pixels between the category and the country.
@@ -214,10 +220,11 @@ void CStatisticsLedger::BuildRulersPage() {
         const auto startOf = [player](const CMonarch* ruler) {
             return player->FindMonarchStartDate(ruler).ToDisplayStringYearFirst();
         };
-        const auto add = [&model](const CMonarch& ruler, std::string from, std::string until) {
+        CObjectKeys keyOf;
+        const auto add = [&model, &keyOf](const CMonarch& ruler, std::string from, std::string until) {
             CTableLedgerRow row{TextCell(ruler.GetName()), NumberCell(ruler.GetADM()), NumberCell(ruler.GetDIP()),
                                 NumberCell(ruler.GetMIL()), TextCell(std::move(from)), TextCell(std::move(until))};
-            model.AddRow(IdKey(ruler), std::move(row), true);
+            model.AddRow(keyOf(ruler), std::move(row), true);
         };
         // Each reign ends where the next begins; the current one has no end.
         const CMonarch* current = player->GetMonarch();
