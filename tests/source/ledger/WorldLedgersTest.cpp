@@ -210,6 +210,18 @@ TEST_F(WorldLedgersTest, LeadersOfEveryKindWithTheirSkillsAsTextsAndTheSumAsANum
     EXPECT_EQ(Model()->GetSortKey(), before);
 }
 
+TEST_F(WorldLedgersTest, LeadersThatBearNoIdYetKeepARowEach) {
+    for (CCountry* country : {m_player, m_others[0], m_others[1], m_others[2], m_others[3]})
+        while (!country->GetLeaders().empty()) country->RemoveLeader(country->GetLeaders().front());
+    for (int32_t i = 0; i < 2; ++i) {
+        CLeader& leader = m_leaders.emplace_back();
+        leader.SetName("Unknown");
+        m_others[3]->AddLeader(&leader);
+    }
+    Open(3);
+    EXPECT_EQ(ModelRows(Model()), (std::vector<std::string>{"Unknown|General||0|0|0|0|0", "Unknown|General||0|0|0|0|0"}));
+}
+
 TEST_F(WorldLedgersTest, ArmiesCountMenByCategoryAndNaviesShips) {
     for (int32_t category = UNIT_INFANTRY; category <= UNIT_TRANSPORT; ++category)
         ASSERT_NE(TypeOf(category), nullptr) << category;
