@@ -10,13 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "SimBenchWorld.h"
 #include "country/Country.h"
-#include "country/CountryDatabase.h"
 #include "game/GameState.h"
 #include "gui/Gui.h"
 #include "gui/Scrollbar.h"
@@ -27,8 +25,6 @@
 #include "ledger/LedgerScreen.h"
 #include "ledger/StatisticsLedger.h"
 #include "system/Input.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,17 +40,8 @@ struct SLedgerBenchWorld {
 };
 
 bool StartLedgerWorld(benchmark::State& state, SLedgerBenchWorld& world) {
-    const fs::path folder = fs::temp_directory_path() / "kt7ledgerbench-full";
     std::string error;
-    if (!fs::exists(folder / "map" / "default.map") &&
-        !MakeSimulationBenchWorld(KT7_LEDGERBENCH_DATA, "full", folder, error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    SSimulationOptions options;
-    options.world = folder.string();
-    options.months = 1;
-    if (!world.simulation.Start(options, error)) {
+    if (!StartFullWorldForLargestCountry(KT7_LEDGERBENCH_DATA, "kt7ledgerbench-full", world.simulation, error)) {
         state.SkipWithError(error.c_str());
         return false;
     }
@@ -66,14 +53,6 @@ bool StartLedgerWorld(benchmark::State& state, SLedgerBenchWorld& world) {
         }
     world.gui.ResolveTypes();
     world.screen.SetGui(&world.gui);
-    // The largest country is the player's.
-    const CCountryDatabase& table = *GetCountryDatabase();
-    const CCountry* largest = nullptr;
-    for (int32_t i = 1; i < table.GetCount(); ++i)
-        if (const CCountry* country = table.GetCountryByIndex(i);
-            country && (!largest || country->GetProvinces().size() > largest->GetProvinces().size()))
-            largest = country;
-    GetGameState()->SetCountryController(largest->GetTag(), CONTROLLER_LOCAL_HUMAN);
     return true;
 }
 
