@@ -46,10 +46,11 @@ protected:
             (m_extra.size() < 2 ? m_extra : m_landless).push_back(country);
         }
         ASSERT_EQ(m_extra.size(), 2u);
-        ASSERT_GE(m_land.size(), 8u);
+        // The fixture's countries hold the first nine.
+        ASSERT_GE(m_land.size(), 11u);
         for (size_t i = 0; i < m_extra.size(); ++i) {
-            Give(m_land[6 + i], m_extra[i]);
-            m_extra[i]->SetCapitalId(m_land[6 + i]->GetId());
+            Give(m_land[9 + i], m_extra[i]);
+            m_extra[i]->SetCapitalId(m_land[9 + i]->GetId());
             m_extra[i]->UpdateProvinceTotals();
         }
     }
