@@ -2,9 +2,8 @@
 # loads the save ledgerdump's goldens are made of (the tiny world as
 # TinyWorldCopy.cmake writes it, 30 days of Tamsar by kt7sim's seed 3) and
 # plays Tamsar paused on a fixed frame clock, driven by a player's script:
-# - the menu bar opens the ledger on page 0, "previous_button" turns it
-#   round to its friends (27), "next_button" to its foes (28) and wars
-#   (29), each titled;
+# - the menu bar opens the ledger, "ledger_relations" its friends (27),
+#   "next_button" its foes (28) and wars (29), each titled;
 # - page 27: Temple See's alliance icon and Orrhenland's marriage icon are
 #   drawn in their cells (a probe of the first, a crop of both);
 # - page 28: the casus belli header's blade and Dravesh's truce marker;
@@ -38,11 +37,7 @@ until-shown PauseText 1
 frames 2
 click menubar/ledger_button
 frames 2
-click ledger/previous_button
-frames 1
-click ledger/previous_button
-frames 1
-click ledger/previous_button
+click ledger/ledger_relations
 frames 3
 element ledger/header
 element ledger/page_number
