@@ -1,5 +1,5 @@
-// kt7ledgerbench: the statistics ledger's country comparison page (page 0)
-// for the country with the most provinces of the full-size generated world
+// kt7ledgerbench: the statistics ledger's country comparison page (page 0),
+// its current wars (29) and advisors (2) for the country with the most provinces of the full-size generated world
 // (the sample world's data with the full map, 250 countries), as kt7sim
 // sets it up, the window made from the checkout's interface/ledger.gui over
 // no graphics: milliseconds per build of the page, and per rebuild of the
@@ -64,15 +64,17 @@ void Collect(CGui& gui) {
     gui.Update(mouse, keyboard, events);
 }
 
-void LedgerCountryComparisonBuild(benchmark::State& state) {
+// Milliseconds per build of the page (the GUI's deletion of the last build
+// not counted) and its rows.
+void LedgerPageBuild(benchmark::State& state, int32_t page) {
     SLedgerBenchWorld world;
     if (!StartLedgerWorld(state, world)) return;
-    CStatisticsLedger ledger(world.screen, world.screen, 0);
+    CStatisticsLedger ledger(world.screen, world.screen, page);
     double millis = 0;
     int64_t builds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        ledger.BuildLedgerPage(0);
+        ledger.BuildLedgerPage(page);
         millis += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ++builds;
         state.PauseTiming();
@@ -83,6 +85,12 @@ void LedgerCountryComparisonBuild(benchmark::State& state) {
     state.counters["rows"] = ledger.GetTableModel() ? static_cast<double>(ledger.GetTableModel()->GetRowCount()) : 0.0;
     world.simulation.Stop();
 }
+
+void LedgerCountryComparisonBuild(benchmark::State& state) { LedgerPageBuild(state, 0); }
+// Every ordered pair of countries' status read for its war.
+void LedgerCurrentWarsBuild(benchmark::State& state) { LedgerPageBuild(state, 29); }
+// Every pool and every court.
+void LedgerAdvisorsBuild(benchmark::State& state) { LedgerPageBuild(state, 2); }
 
 void LedgerScrollRebuild(benchmark::State& state) {
     SLedgerBenchWorld world;
@@ -118,6 +126,8 @@ void LedgerScrollRebuild(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(LedgerCountryComparisonBuild)->Name("Ledger/CountryComparisonBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(LedgerCurrentWarsBuild)->Name("Ledger/CurrentWarsBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(LedgerAdvisorsBuild)->Name("Ledger/AdvisorsBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(LedgerScrollRebuild)->Name("Ledger/ScrollRebuild")->Unit(benchmark::kMillisecond)->Iterations(200);
 
 BENCHMARK_MAIN();
