@@ -103,3 +103,7 @@ std::vector<SArtFile> MakeEconomyArtFiles();
 // The pending-offer bar's icons (below gfx/interface/, ProposalArt.cpp): one
 // strip of 13 frames, written after the outliner's.
 std::vector<SArtFile> MakeProposalArtFiles();
+// The ledger's relation marks (below gfx/interface/, LedgerRelationArt.cpp):
+// the friendly tie in its two forms, the hostile marker, the casus belli and
+// embargo of either side and the truce, 24 x 24 each.
+std::vector<SArtFile> MakeLedgerRelationArtFiles();
