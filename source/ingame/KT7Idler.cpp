@@ -187,7 +187,11 @@ void CKT7Idler::AskPlayerOffers() {
     const CCountryTag& tag = state->GetPlayerTag();
     CCountry* country = tag.IsValid() ? GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()) : nullptr;
     if (!country) return;
-    if (m_askOpenProposals) {
+    // Only once this machine's entry is its country's primary human (the
+    // start's controller order may not have run yet): earlier, the offers
+    // would be dropped unseen.
+    const SPlayerInfo* local = state->GetLocalPlayer();
+    if (m_askOpenProposals && local && local->primaryLocal) {
         m_askOpenProposals = false;
         QueueOpenProposals(*country);
     }

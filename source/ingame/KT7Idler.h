@@ -116,8 +116,9 @@ public:
     CDiploMessageHandler* GetOfferIcons() const { return m_offerIcons.get(); }
     // The frame's hand-over of the player's waiting actions: each asks its
     // recipient (an offer becomes a dialog), then the list is emptied. The
-    // first one with a country after a new bar first queues copies of the
-    // game's open proposals to that country that it does not wait for yet.
+    // first one after a new bar that finds this machine's entry the primary
+    // human of a country first queues copies of the game's open proposals
+    // to that country that it does not wait for yet.
     void AskPlayerOffers();
     // The answer dialogs: those waiting behind their icons, then the open
     // ones, each in the order they came.

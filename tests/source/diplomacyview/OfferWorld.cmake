@@ -7,8 +7,9 @@
 # waiting: nine countries' offers stay open (a marriage, Dravesh's peace
 # demand, an alliance, a trade agreement, access asked and offered,
 # Velmar's call against Ostra, a loan, a province for sale). Then, by hand,
-# Tamsar's bank loan and a second one, Braskar's, fall due the day after
-# the save's date. Sets OFFER_SAVE to WORK/offers.kt7.
+# Tamsar's bank loan and a second one, Braskar's, both of 90000, fall due the
+# day after the save's date. Sets OFFER_SAVE to WORK/offers.kt7 and
+# BANK_INTEREST to the bank loan's interest.
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
 file(READ ${PROPOSALS}/relations.txt relations)
 file(APPEND ${WORK}/world/history/diplomacy/relations.txt "${relations}")
@@ -42,23 +43,17 @@ endforeach()
 # The save's date is 1411.4.4; both loans fall due on 1411.4.5 (months and
 # days from 0 in the save).
 # (CMake reads the save's line ends as line feeds, which the game reads as
-# well.)
+# well.) The bank loan's block, from its id to its end, becomes two loans of
+# 90000 due that day, more than Tamsar holds.
 file(READ ${WORK}/played.kt7 save)
-string(FIND "${save}" "            id=900001\n" loan_at)
-set(bank_expiry "expiry_date={\n            year=1416\n            month=3\n            day=1\n        }\n    }")
-if(loan_at GREATER -1)
-  string(SUBSTRING "${save}" ${loan_at} -1 tail)
-  string(FIND "${tail}" "${bank_expiry}" expiry_at)
+set(bank_loan "loan={\n        id={\n            id=900001\n            type=4713\n        }\n        lender=\"---\"\n        interest=([0-9]+)\n[^}]*expiry_date={[^}]*}\n    }")
+if(NOT save MATCHES "${bank_loan}")
+  message(FATAL_ERROR "the save holds no bank loan of Tamsar's")
 endif()
-if(loan_at LESS 0 OR expiry_at LESS 0)
-  message(FATAL_ERROR "the save holds no bank loan of Tamsar's due on 1416.4.2")
-endif()
-math(EXPR expiry_at "${loan_at} + ${expiry_at}")
-string(SUBSTRING "${save}" 0 ${expiry_at} head)
-string(LENGTH "${bank_expiry}" length)
-math(EXPR rest_at "${expiry_at} + ${length}")
-string(SUBSTRING "${save}" ${rest_at} -1 rest)
-set(due "expiry_date={\n            year=1411\n            month=3\n            day=4\n        }\n    }")
+set(BANK_INTEREST ${CMAKE_MATCH_1})
+set(due "amount=90000\n        expiry_date={\n            year=1411\n            month=3\n            day=4\n        }\n    }")
+string(REGEX REPLACE "${bank_loan}"
+       "loan={\n        id={\n            id=900001\n            type=4713\n        }\n        lender=\"---\"\n        interest=\\1\n        ${due}\n    loan={\n        id={\n            id=900002\n            type=4713\n        }\n        lender=\"BRA\"\n        interest=8\n        ${due}"
+       save "${save}")
 set(OFFER_SAVE ${WORK}/offers.kt7)
-file(WRITE ${OFFER_SAVE} "${head}${due}\n    loan={\n        id={\n            id=900002\n            type=4713\n        }\n"
-     "        lender=\"BRA\"\n        interest=8\n        amount=20\n        ${due}${rest}")
+file(WRITE ${OFFER_SAVE} "${save}")
