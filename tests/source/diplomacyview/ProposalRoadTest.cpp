@@ -83,18 +83,28 @@ TEST_F(ProposalRoadTest, ANewBarAsksTheOpenProposalsAgain) {
     GetGameDiplomacy().GetOpenProposals().Record(*Alliance(Other(2), Other(3), today), today);
     Frame();
     ASSERT_EQ(Bar().GetIcons().size(), 2u);
+    // Until this machine's entry is the country's primary human (a load
+    // before the start's controller order ran) the new bar waits.
+    const std::vector<std::string> both = {"3 " + Other(0).GetText(), "1 " + Other(1).GetText()};
     const struct {
         const char* name;
         bool newBar;
-    } cases[] = {{"the same bar", false}, {"a new bar", true}, {"the next frame", false}};
+        bool primary;
+        std::vector<std::string> icons;
+    } cases[] = {{"the same bar", false, true, both},
+                 {"a new bar, not yet primary", true, false, {}},
+                 {"then primary", false, true, both},
+                 {"a new bar", true, true, both},
+                 {"the next frame", false, true, both}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.newBar) m_screen->MakeOfferIcons(m_screen->GetOfferBar());
+        State().FindPlayer(State().GetLocalMachineId()).primaryLocal = c.primary;
         Frame();
         std::vector<std::string> icons;
         for (const auto& icon : Bar().GetIcons())
             icons.push_back(std::to_string(icon->GetType()) + " " + icon->GetTag().GetText());
-        EXPECT_EQ(icons, (std::vector<std::string>{"3 " + Other(0).GetText(), "1 " + Other(1).GetText()}));
+        EXPECT_EQ(icons, c.icons);
     }
     Bar().GetIcons()[0]->OnClick();
     Frame();
