@@ -17,6 +17,7 @@ file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/OfferWorld.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../main/CommandBlocks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../main/BlockMeans.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TamsarRun.cmake)
 file(READ ${WORK}/world/interface/messagetypes.txt types)
 string(REPLACE "popup = yes" "popup = no" types "${types}")
 file(WRITE ${WORK}/world/interface/messagetypes.txt "${types}")
@@ -64,18 +65,7 @@ date
 commands
 element ${bar}/diploicon_0/flag
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --load ${OFFER_SAVE} --play TAM --seed 3 --fixed-clock 0.02
-                        --until 1411.5.9 --ui-script ${WORK}/script.txt --debug-log ${WORK}/debug.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-file(WRITE ${WORK}/output.txt "${output}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "kt7game exited with ${code}\n${output}\n${errors}")
-endif()
-file(STRINGS ${WORK}/debug.txt missing REGEX "Missing text-key")
-if(missing)
-  message(FATAL_ERROR "texts without a key:\n${missing}")
-endif()
+run_tamsar_script(${OFFER_SAVE} output --until 1411.5.9)
 
 # The icons in the offers' order, each with its actor's flag; after the two
 # answers the rest slid left.
@@ -93,20 +83,16 @@ function(flag_lines tags out)
 endfunction()
 flag_lines("HOL;DRV;BRA;MIR;OST;ORH;VEL;KEL;PAP" before)
 flag_lines("DRV;MIR;OST;ORH;VEL;KEL;PAP" after)
-foreach(expected
-        "window ${bar} 0 736 360 32 shown\n${before}"
-        "tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ A royal marriage from Holmgard, waiting for our answer until [^\n]*\n"
-        "element DefaultDialog/Title text Offer alliance\n"
-        "\n${after}"
-        "date 1411.4.5\n"
-        "element DefaultDialog/Description text [^\n]*Braskar[^\n]*\nstate DefaultDialog/AgreeButton disabled\n"
-        "element DefaultDialog/Description text [^\n]*bankers[^\n]*\nstate DefaultDialog/AgreeButton disabled\n"
-        "date 1411.5.9\n"
-        "element ${bar}/diploicon_0/flag hidden\n")
-  if(NOT output MATCHES "${expected}")
-    message(FATAL_ERROR "expected \"${expected}\"\n${output}")
-  endif()
-endforeach()
+expect_output("${output}"
+              "window ${bar} 0 736 360 32 shown\n${before}"
+              "tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ A royal marriage from Holmgard, waiting for our answer until [^\n]*\n"
+              "element DefaultDialog/Title text Offer alliance\n"
+              "\n${after}"
+              "date 1411.4.5\n"
+              "element DefaultDialog/Description text [^\n]*Braskar[^\n]*\nstate DefaultDialog/AgreeButton disabled\n"
+              "element DefaultDialog/Description text [^\n]*bankers[^\n]*\nstate DefaultDialog/AgreeButton disabled\n"
+              "date 1411.5.9\n"
+              "element ${bar}/diploicon_0/flag hidden\n")
 
 # The row's first 128 x 32 pixels: three icons, their frames and flags.
 block_means(${WORK}/icons.tga 0 736 16 4 means)
