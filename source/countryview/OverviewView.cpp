@@ -9,6 +9,7 @@
 #include "country/Empire.h"
 #include "country/Monarch.h"
 #include "country/Papacy.h"
+#include "countryview/CultureTooltip.h"
 #include "countryview/TabWidgets.h"
 #include "countryview/VassalSelect.h"
 #include "countryview/ViewText.h"
@@ -67,8 +68,6 @@ std::string BadboyHeader(const CCountry& country) {
     return ViewDecimal(static_cast<float>(country.GetBadboy().GetRaw()) / 1000.0f, 2) + "/" +
            ViewDecimal(static_cast<float>(country.GetBadboyLimit().GetRaw()) / 1000.0f, 2);
 }
-
-std::string CultureEntry(const CCulture& culture) { return "\n  " + kOverviewYellow + culture.GetName() + kOverviewWhite; }
 
 std::string StaticEffects(const char* name) {
     const CStaticModifier* modifier = GetStaticModifierDatabase()->Find(name);
@@ -394,23 +393,7 @@ bool COverviewView::Tooltip(STooltipData& record, const CGuiObject& widget) cons
     } else if (name == "domestictext_ranking") {
         record.header = ViewText("CVIEW_RANK", {{"VALUE", "#" + IntToString(country->GetPrestigeRank())}});
     } else if (name == "domestictext_culture") {
-        const CCulture* culture = country->GetPrimaryCulture();
-        const CCultureGroup* group = culture ? culture->GetGroup() : nullptr;
-        const std::string groupName = group ? group->GetName() : std::string();
-        record.header = ViewText("PRIMARYCULTURE", {{"CULTURE", culture ? culture->GetName() : std::string()},
-                                                    {"GROUP", groupName}});
-        if (group && group->GetUnionTag().IsValid() && group->GetUnionTag() == country->GetTag())
-            record.header += " " + ViewText("UNION_TAG_DESC", {{"COUNTRY", countryName}, {"GROUP", groupName}});
-        std::string others;
-        if (group)
-            for (const auto& member : group->GetCultures())
-                if (member && member.get() != culture) others += CultureEntry(*member);
-        if (!others.empty()) record.text = ViewText("same_culture_group") + others;
-        if (!country->GetAcceptedCultures().empty()) {
-            record.text += "\n" + ViewText("SECONDARYCULTURE");
-            for (const CCulture* accepted : country->GetAcceptedCultures())
-                if (accepted) record.text += CultureEntry(*accepted);
-        }
+        BuildCultureTooltip(*country, "PRIMARYCULTURE", "SECONDARYCULTURE", record.header, record.text);
     } else if (name == "domestictext_typeofgov") {
         // Shown as it is built: its lines end where they should.
         const CGovernment* government = country->GetGovernment();

@@ -3,7 +3,9 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/Monarch.h"
+#include "countryview/CultureTooltip.h"
 #include "countryview/ViewText.h"
+#include "diplomacyview/AISummary.h"
 #include "diplomacyview/DiplomacyView.h"
 #include "game/GameState.h"
 #include "gui/FixedWindow.h"
@@ -106,14 +108,9 @@ void CDiplomacyView::GetTooltip(STooltipData& record, const CGuiObject& widget) 
             out.text = ViewText("EXCOMMUNICATED_DESC");
         }
     } else if (name == "label_culture") {
-        if (const CCulture* culture = shown->GetPrimaryCulture()) {
-            out.header = ViewText("THEIR_PRIMARY_CULTURE", {{"CULTURE", culture->GetName()}});
-            if (!shown->GetAcceptedCultures().empty()) {
-                out.text = ViewText("THEIR_SECONDARY_CULTURE");
-                for (const CCulture* accepted : shown->GetAcceptedCultures())
-                    if (accepted) out.text += "\n  \xA7Y" + accepted->GetName() + "\xA7W";
-            }
-        }
+        BuildCultureTooltip(*shown, "THEIR_PRIMARY_CULTURE", "THEIR_SECONDARY_CULTURE", out.header, out.text);
+    } else if (name == "countryshield") {
+        if (GetGameState() && GetGameState()->IsAIViewOn()) out.header = AISummaryText(*shown);
     }
     record.header = TrimProvinceText(out.header);
     record.text = TrimProvinceText(out.text);

@@ -6,7 +6,9 @@
 #include "country/CountryDatabase.h"
 #include "country/Loan.h"
 #include "countryview/ViewText.h"
+#include "country/GameRelations.h"
 #include "diplomacy/DiplomaticActions.h"
+#include "diplomacy/OpenProposals.h"
 #include "gui/Button.h"
 #include "ingame/KT7DialogGui.h"
 #include "ingame/KT7Idler.h"
@@ -41,8 +43,13 @@ void SetLoanButtonLabels(CKT7Dialog& dialog, const char* agreeKey, const char* d
 
 // --- the offer -------------------------------------------------------------------------------------------------
 
+const CLoan* FindOfferedLoan(const COfferLoan& offer) {
+    const auto* open = dynamic_cast<const COfferLoan*>(GetGameDiplomacy().GetOpenProposals().FindMatch(offer));
+    return open ? open->GetHeldLoan() : nullptr;
+}
+
 COfferLoanDialog::COfferLoanDialog(CKT7Idler& owner, const CLoan& loan, const COfferLoan& offer)
-    : CDiplomacyDialog(owner), m_loan(loan.GetId()), m_offer(new COfferLoan(offer)) {
+    : CDiplomacyDialog(owner), m_offer(new COfferLoan(offer)) {
     SetTitle(ViewText("OFFERLOAN_TITLE"));
     const std::string expiry = loan.GetExpiryDate().Format(kExpiryPattern, GetSettings().GetTextVariantKey());
     SetDescription(ViewText("OFFERLOAN_DESC", {{"AMOUNT", std::to_string(loan.GetAmount())},
@@ -59,8 +66,8 @@ COfferLoanDialog::~COfferLoanDialog() = default;
 void COfferLoanDialog::Answer(int32_t type) {
     if (IsFinished()) return;
     Close();
-    // The loan gone meanwhile: there is nothing left to answer.
-    if (!FindAnsweredLoan(m_loan)) return;
+    // The offer gone meanwhile: there is nothing left to answer.
+    if (!FindOfferedLoan(*m_offer)) return;
     m_offer->SetType(type);
     if (CSession* session = GetOwner().GetSession()) session->PostCommand(m_offer->CreateCommand());
 }
@@ -69,7 +76,7 @@ void COfferLoanDialog::OnAgree() { Answer(2); }
 
 void COfferLoanDialog::OnDecline() { Answer(1); }
 
-bool COfferLoanDialog::IsValid() const { return GetWindow() && FindAnsweredLoan(m_loan) != nullptr; }
+bool COfferLoanDialog::IsValid() const { return GetWindow() && FindOfferedLoan(*m_offer) != nullptr; }
 
 // --- repaying ---------------------------------------------------------------------------------------------------
 

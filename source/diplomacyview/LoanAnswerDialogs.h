@@ -5,8 +5,10 @@
 // extended, and a country's, repaid or refused. A repay dialog gives two
 // months; left unanswered it declines by itself.
 //
-// The loan is held by its id and looked up before every use: one gone
-// meanwhile (repaid, refused, taken back) closes the dialog, posting nothing.
+// The loan is looked up before every use (a due loan by its id, an offered
+// one in the game's open proposal of the offer, which holds it unregistered
+// until the answer binds it): one gone meanwhile (repaid, refused, taken
+// back, the offer dropped) closes the dialog, posting nothing.
 #include <memory>
 
 #include "data/ObjectId.h"
@@ -17,6 +19,10 @@
 class CCountry;
 class CLoan;
 class COfferLoan;
+
+// The loan the game's open proposal of the offer holds; null once the offer
+// is no longer open.
+const CLoan* FindOfferedLoan(const COfferLoan& offer);
 
 class COfferLoanDialog : public CDiplomacyDialog {
 public:
@@ -34,7 +40,6 @@ public:
 private:
     void Answer(int32_t type);
 
-    CId m_loan;
     std::unique_ptr<COfferLoan> m_offer;
 };
 

@@ -250,7 +250,7 @@ std::unique_ptr<CDiplomacyDialog> MakeProposalDialog(CKT7Idler& owner, const CDi
         case 9: return std::make_unique<CAskJoinWar>(owner, action);
         case 10: {
             const auto* offer = dynamic_cast<const COfferLoan*>(&action);
-            auto* loan = offer ? dynamic_cast<CLoan*>(FindObjectById(offer->GetLoanId())) : nullptr;
+            const CLoan* loan = offer ? FindOfferedLoan(*offer) : nullptr;
             if (!loan) return nullptr;
             return std::make_unique<COfferLoanDialog>(owner, *loan, *offer);
         }

@@ -9,6 +9,8 @@
 #include "country/CountryDatabase.h"
 #include "country/DiplomaticAction.h"
 #include "game/GameState.h"
+#include "country/GameRelations.h"
+#include "diplomacy/OpenProposals.h"
 #include "diplomacyview/DiploMessageHandler.h"
 #include "diplomacyview/ProposalDialog.h"
 #include "ingame/Lobby.h"
@@ -170,6 +172,7 @@ void CKT7Idler::AddPendingOffer(std::unique_ptr<CDiplomacyDialog> dialog, int32_
 void CKT7Idler::MakeOfferIcons(CFixedWindow* container) {
     m_offerIcons.reset();
     m_offerIcons = std::make_unique<CDiploMessageHandler>(*this, container, GetClock());
+    m_askOpenProposals = true;
 }
 
 void CKT7Idler::UpdateOfferIcons() {
@@ -184,9 +187,31 @@ void CKT7Idler::AskPlayerOffers() {
     const CCountryTag& tag = state->GetPlayerTag();
     CCountry* country = tag.IsValid() ? GetCountryDatabase()->GetCountryByIndex(tag.GetIndex()) : nullptr;
     if (!country) return;
+    // Only once this machine's entry is its country's primary human (the
+    // start's controller order may not have run yet): earlier, the offers
+    // would be dropped unseen.
+    const SPlayerInfo* local = state->GetLocalPlayer();
+    if (m_askOpenProposals && local && local->primaryLocal) {
+        m_askOpenProposals = false;
+        QueueOpenProposals(*country);
+    }
     for (const std::unique_ptr<CDiplomaticAction>& action : country->GetPendingDiplomaticActions())
         action->AskRecipient(*this);
     country->ClearPendingDiplomaticActions();
+}
+
+void CKT7Idler::QueueOpenProposals(CCountry& country) {
+    // The open copy is what an answer must match (its date is the day the
+    // proposal executed), so the copy queued is that one.
+    COpenProposals& open = GetGameDiplomacy().GetOpenProposals();
+    std::vector<const CDiplomaticAction*> waiting;
+    for (const std::unique_ptr<CDiplomaticAction>& action : country.GetPendingDiplomaticActions())
+        waiting.push_back(open.FindMatch(*action));
+    for (const std::unique_ptr<CDiplomaticAction>& proposal : open.GetProposals()) {
+        if (!(proposal->GetRecipient() == country.GetTag())) continue;
+        if (std::find(waiting.begin(), waiting.end(), proposal.get()) != waiting.end()) continue;
+        country.AddPendingDiplomaticAction(proposal->Clone());
+    }
 }
 
 std::vector<CDiplomacyDialog*> CKT7Idler::GetOfferDialogs() const {

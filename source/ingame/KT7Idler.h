@@ -21,6 +21,7 @@
 #include "rules/CountryTag.h"
 #include "rules/KT7Date.h"
 
+class CCountry;
 class CDiploMessageHandler;
 class CDiplomacyDialog;
 class CFixedWindow;
@@ -106,13 +107,18 @@ public:
                                  const CCountryTag& actor);
     // The pending-offer bar: made on the container (none: the icons stay
     // windowless) with the clock's time, updated every frame with it,
-    // dropped with its waiting dialogs.
+    // dropped with its waiting dialogs. A new bar holds nothing, while the
+    // game may hold proposals to the player still open (a loaded save, a
+    // screen entered again): the next hand-over asks them anew.
     void MakeOfferIcons(CFixedWindow* container);
     void UpdateOfferIcons();
     void DropOfferIcons();
     CDiploMessageHandler* GetOfferIcons() const { return m_offerIcons.get(); }
     // The frame's hand-over of the player's waiting actions: each asks its
-    // recipient (an offer becomes a dialog), then the list is emptied.
+    // recipient (an offer becomes a dialog), then the list is emptied. The
+    // first one after a new bar that finds this machine's entry the primary
+    // human of a country first queues copies of the game's open proposals
+    // to that country that it does not wait for yet.
     void AskPlayerOffers();
     // The answer dialogs: those waiting behind their icons, then the open
     // ones, each in the order they came.
@@ -272,6 +278,8 @@ protected:
 
 private:
     double Now() const;
+    // Queues copies of the open proposals to the country it does not wait for.
+    void QueueOpenProposals(CCountry& country);
 
     CSession* m_session;
     Clock m_clock;
@@ -290,5 +298,6 @@ private:
     CGui* m_externalGui = nullptr;
     std::vector<std::unique_ptr<CUpdateable>> m_updateables;
     std::unique_ptr<CDiploMessageHandler> m_offerIcons;
+    bool m_askOpenProposals = false;
     std::vector<const CEvent*> m_shownEvents;
 };

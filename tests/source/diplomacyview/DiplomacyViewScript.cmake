@@ -7,13 +7,16 @@
 # capital, Nodor: a loan offered at 1 % with the slider dragged from 25 to
 # 50. The Temple See's Ostdorul: a confirmation left open goes, unposted,
 # when our own "Bz" is clicked; "aa" offered for sale. Selmar again: a spy
-# sent from the spy pane, which then hides. Each country gets one envoy:
-# the next action to the same country waits for the envoy's return. kt7sim
-# plays every posted order from the same save; its event log holds the spy.
+# sent from the spy pane, which then hides. Probes: Braskar's shield at its
+# centre, an action row that is on and one that is off. Each country gets
+# one envoy: the next action to the same country waits for the envoy's
+# return. kt7sim plays every posted order from the same save; its event log
+# holds the spy.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../main/CommandBlocks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TamsarRun.cmake)
 # Sasasa (7), Quenanvel (11) and Saky (27) are Tamsar's from the start.
 foreach(province "7 - Sasasa" "11 - Quenanvel" "27 - Saky")
   file(READ "${WORK}/world/history/provinces/${province}.txt" text)
@@ -59,7 +62,22 @@ frames 1
 text \"${section}\"
 frames 1
 commands
-${open_selmar}visible provincepanel/diplomacy
+${open_selmar}probe 32 358
+probe 10 358
+probe 240 346
+probe 240 366
+frames 1
+state diploactionentry#1/button_diploaction
+state diploactionentry#2/button_diploaction
+hover provincepanel/diplomacy/countryshield
+frames 1
+hover diploactionentry#1/button_diploaction
+frames 1
+hover diploactionentry#2/button_diploaction
+frames 1
+move 900 700
+frames 2
+visible provincepanel/diplomacy
 element provincepanel/diplomacy/label_nation
 element provincepanel/diplomacy/label_relation
 element provincepanel/diplomacy/diploaction_list
@@ -137,41 +155,56 @@ visible provincepanel/spies
 date
 commands
 ")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --load ${WORK}/start.kt7 --play TAM --seed 3 --fixed-clock 0.02
-                        --ui-script ${WORK}/script.txt --debug-log ${WORK}/debug.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-file(WRITE ${WORK}/output.txt "${output}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "kt7game exited with ${code}\n${output}\n${errors}")
-endif()
 # Every text the panes and dialogs showed has its key.
-file(STRINGS ${WORK}/debug.txt missing REGEX "Missing text-key")
-if(missing)
-  message(FATAL_ERROR "texts without a key:\n${missing}")
+run_tamsar_script(${WORK}/start.kt7 output)
+expect_output("${output}"
+              "pick 540 580 province 1 Selmar\n"
+              "visible provincepanel/diplomacy yes\n"
+              "element provincepanel/diplomacy/label_nation text Braskar\n"
+              "element provincepanel/diplomacy/label_relation text Neutral\n"
+              "element DefaultDiplomacyDialog/Title text Offer alliance\n"
+              "visible provincepanel/diplomacy/relation_list_window yes\n"
+              "pick 540 100 province 13 Nodor\n"
+              "element OfferLoanDialog/intrest_value text 1 %\n"
+              "pick 940 280 province 8 Ostdorul\n"
+              "visible DefaultDiplomacyDialog yes\npick 300 160 province 7 Bz\n"
+              "visible DefaultDiplomacyDialog no\ncommands\nend\n"
+              "element sell_province_entry#1/info_text text Bz\nelement sell_province_entry#2/info_text text aa\n"
+              "element sell_province_entry#3/info_text text ab\n"
+              "element SellProvDialog/info_text text [^\n]*aa[^\n]*\n"
+              "visible provincepanel/spies yes\nelement provincepanel/spies/label_sendspyto text Send a spy to Selmar, Braskar\n"
+              "window DefaultSpyDialog [^\n]* shown\n"
+              "visible provincepanel/spies no\n")
+# The probes: the shield's centre (where its click point is) shows the
+# shield, not the pane's ground beside it; the first row is on, the second
+# off, each probed left of its click point, the off row darker.
+expect_output("${output}"
+              "state diploactionentry#1/button_diploaction enabled\nstate diploactionentry#2/button_diploaction disabled\n"
+              "hover provincepanel/diplomacy/countryshield at 32 358\n"
+              "hover diploactionentry#1/button_diploaction at [0-9]+ 346\n"
+              "hover diploactionentry#2/button_diploaction at [0-9]+ 366\n")
+if(NOT output MATCHES "probe 32 358 ([0-9A-F]+)\nprobe 10 358 ([0-9A-F]+)\nprobe 240 346 ([0-9A-F]+)\nprobe 240 366 ([0-9A-F]+)\n")
+  message(FATAL_ERROR "the probes are not shown\n${output}")
 endif()
-foreach(expected
-        "pick 540 580 province 1 Selmar\n"
-        "visible provincepanel/diplomacy yes\n"
-        "element provincepanel/diplomacy/label_nation text Braskar\n"
-        "element provincepanel/diplomacy/label_relation text Neutral\n"
-        "element DefaultDiplomacyDialog/Title text Offer alliance\n"
-        "visible provincepanel/diplomacy/relation_list_window yes\n"
-        "pick 540 100 province 13 Nodor\n"
-        "element OfferLoanDialog/intrest_value text 1 %\n"
-        "pick 940 280 province 8 Ostdorul\n"
-        "visible DefaultDiplomacyDialog yes\npick 300 160 province 7 Bz\n"
-        "visible DefaultDiplomacyDialog no\ncommands\nend\n"
-        "element sell_province_entry#1/info_text text Bz\nelement sell_province_entry#2/info_text text aa\n"
-        "element sell_province_entry#3/info_text text ab\n"
-        "element SellProvDialog/info_text text [^\n]*aa[^\n]*\n"
-        "visible provincepanel/spies yes\nelement provincepanel/spies/label_sendspyto text Send a spy to Selmar, Braskar\n"
-        "window DefaultSpyDialog [^\n]* shown\n"
-        "visible provincepanel/spies no\n")
-  if(NOT output MATCHES "${expected}")
-    message(FATAL_ERROR "expected \"${expected}\"\n${output}")
-  endif()
-endforeach()
+set(shield ${CMAKE_MATCH_1})
+set(ground ${CMAKE_MATCH_2})
+set(enabled ${CMAKE_MATCH_3})
+set(disabled ${CMAKE_MATCH_4})
+if(shield STREQUAL ground)
+  message(FATAL_ERROR "the shield's centre shows the pane's ground (${shield})")
+endif()
+function(brightness colour out)
+  string(SUBSTRING "${colour}" 0 2 r)
+  string(SUBSTRING "${colour}" 2 2 g)
+  string(SUBSTRING "${colour}" 4 2 b)
+  math(EXPR sum "0x${r} + 0x${g} + 0x${b}")
+  set(${out} ${sum} PARENT_SCOPE)
+endfunction()
+brightness(${enabled} on)
+brightness(${disabled} off)
+if(NOT off LESS on)
+  message(FATAL_ERROR "the off row (${disabled}) is not darker than the on row (${enabled})")
+endif()
 # The relation list opens highest first.
 string(REGEX MATCHALL "element domesticpanel_relation_entry#[123]/value text [-0-9]+" values "${output}")
 list(LENGTH values shown_values)

@@ -2,10 +2,12 @@
 // foreign country, its action list and the dialogs its rows open.
 #include <chrono>
 
+#include "ai/AIStrategy.h"
 #include "country/EnvoyPool.h"
 #include "country/Papacy.h"
 #include "ingame/RelationEntry.h"
 #include "game/GameState.h"
+#include "rules/Culture.h"
 #include "rules/Idea.h"
 #include "source/diplomacyview/DiplomacyWorld.h"
 
@@ -236,4 +238,91 @@ TEST_F(DiplomacyViewTest, AnUnchangedFrameIsCheap) {
     RecordProperty("update_us", std::to_string(static_cast<double>(micros) / kFrames));
     std::printf("diplomacy view Update: %.2f us per frame\n", static_cast<double>(micros) / kFrames);
     EXPECT_TRUE(View().IsShown());
+}
+
+// The culture's tooltip: the primary culture with its group, the group's
+// union tag told when the shown country is it, the group's other cultures,
+// then the accepted ones.
+TEST_F(DiplomacyViewTest, TheCultureTooltipNamesTheGroupItsOthersAndTheUnion) {
+    const CCultureGroup* group = nullptr;
+    for (const CCultureGroup* candidate : GetCultureDatabase().GetEntries())
+        if (candidate && candidate->GetUnionTag().IsValid() && candidate->GetCultures().size() >= 3) group = candidate;
+    ASSERT_NE(group, nullptr);
+    CCountry* unionCountry = GetCountryDatabase()->GetCountryByIndex(group->GetUnionTag().GetIndex());
+    ASSERT_NE(unionCountry, nullptr);
+    CCountry* member = unionCountry == m_other ? m_player : m_other;
+    const CCulture* primary = group->GetCultures()[0].get();
+    const CCulture* accepted = nullptr;
+    for (const CCultureGroup* other : GetCultureDatabase().GetEntries())
+        if (other && other != group && !other->GetCultures().empty()) accepted = other->GetCultures()[0].get();
+    ASSERT_NE(accepted, nullptr);
+    const auto line = [](const CCulture& culture) { return "\n  \xA7Y" + culture.GetName() + "\xA7W"; };
+    std::string others;
+    for (size_t k = 1; k < group->GetCultures().size(); ++k) others += line(*group->GetCultures()[k]);
+    const std::string header = ViewText("THEIR_PRIMARY_CULTURE", {{"CULTURE", primary->GetName()},
+                                                                  {"GROUP", group->GetName()}});
+    const std::string unionPart = " " + ViewText("UNION_TAG_DESC", {{"COUNTRY", unionCountry->GetTag().GetName()},
+                                                                     {"GROUP", group->GetName()}});
+    const std::string acceptedPart = "\n" + ViewText("THEIR_SECONDARY_CULTURE") + line(*accepted);
+    ASSERT_NO_FATAL_FAILURE(OpenForeign());
+    const struct {
+        const char* name;
+        CCountry* shown;
+        bool accepts;
+        std::string header;
+        std::string text;
+    } cases[] = {{"a member", member, false, header, ViewText("same_culture_group") + others},
+                 {"a member accepting another", member, true, header,
+                  ViewText("same_culture_group") + others + acceptedPart},
+                 {"the union tag", unionCountry, false, header + unionPart, ViewText("same_culture_group") + others}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.shown->SetPrimaryCulture(primary);
+        if (c.accepts) c.shown->AddAcceptedCulture(accepted, false);
+        View().SetCountry(c.shown->GetTag());
+        const CGuiObject* label = ViewWindow().GetTextLabel("label_culture");
+        ASSERT_NE(label, nullptr);
+        STooltipData record;
+        View().GetTooltip(record, *label);
+        EXPECT_EQ(record.header, c.header);
+        EXPECT_EQ(record.text, c.text);
+    }
+}
+
+// The shield's tooltip is the computer opponent's summary, in fixed English,
+// only while the console's "view_ai" is on; countries without land are left
+// out of its lists, an empty list of wants is not named, the conquests are.
+TEST_F(DiplomacyViewTest, TheShieldSummarisesTheOpponentOnlyUnderViewAi) {
+    ASSERT_NO_FATAL_FAILURE(OpenForeign());
+    CAIStrategy& strategy = m_other->GetAIStrategy();
+    strategy.Clear();
+    strategy.SetPersonality(CAIStrategy::kPersonalityDiplomacy);
+    strategy.SetConsolidate(true);
+    strategy.SetTreasury(250);
+    strategy.AddThreat(m_player->GetTag(), 30);
+    CCountry* landless = nullptr;
+    for (int32_t index = 1; index < GetCountryDatabase()->GetCount(); ++index)
+        if (CCountry* country = GetCountryDatabase()->GetCountryByIndex(index);
+            country && !country->GetTag().IsSpecial() && country != m_other && country->GetNumOfProvinces() == 0)
+            landless = country;
+    ASSERT_NE(landless, nullptr);
+    strategy.AddThreat(landless->GetTag(), 20);
+    strategy.AddRival(m_player->GetTag(), 4);
+    CProvince* wanted = m_city;
+    wanted->Discover(m_other->GetTag(), State().GetCurrentDate(), false, false);
+    strategy.AddConquerProvince(wanted->GetId(), 12);
+    const CGuiObject* shield = ViewWindow().GetIcon("countryshield");
+    ASSERT_NE(shield, nullptr);
+    STooltipData record;
+    View().GetTooltip(record, *shield);
+    EXPECT_EQ(record.header, "") << "view_ai off";
+    State().SetAIViewOn();
+    View().GetTooltip(record, *shield);
+    const std::string player = m_player->GetName();
+    EXPECT_EQ(record.header, "Personality: \xA7YDiplomat\xA7W\nConsolidating: \xA7Yyes\xA7W\nLongterm Gold: \xA4\xA7Y" "250"
+                             "\xA7W\nThreats: \xA7Y" + player + " \xA7W(\xA7Y" "30\xA7W)\xA7Y"
+                             "\xA7W\nTargets: \xA7Y\xA7W\nFriends: \xA7Y\xA7W\nSphere of Influence: \xA7Y"
+                             "\xA7W\nRivals: \xA7Y" + player + " \xA7W(\xA7Y" "4\xA7W)\xA7Y"
+                             "\xA7W\nWants to Conquer: \xA7Y" + wanted->GetName() + " \xA7W(\xA7Y" "12\xA7W)\xA7Y");
+    EXPECT_EQ(record.text, "");
 }

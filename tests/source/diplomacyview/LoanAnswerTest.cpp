@@ -5,6 +5,7 @@
 #include "source/diplomacyview/ProposalWorld.h"
 
 #include "country/Loan.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "diplomacyview/LoanAnswerDialogs.h"
 #include "diplomacyview/SuccessionWarDialog.h"
 
@@ -85,6 +86,54 @@ TEST_F(LoanAnswerTest, AnAnswerToAVanishedLoanPostsNothing) {
     EXPECT_TRUE(m_answers.texts.empty());
     Frame();
     EXPECT_TRUE(Open<CRepayDialog>().empty());
+}
+
+// --- a loan offered ---------------------------------------------------------------------------------------------
+
+// The offer's loan is held, unregistered, by the game's open proposal: the
+// offer waits behind icon 10 with its terms, agreeing posts the offer
+// accepted with its loan's id, and an offer no longer open closes the
+// dialog, posting nothing.
+TEST_F(LoanAnswerTest, ALoanOfferAnswersFromItsOpenProposal) {
+    const struct {
+        const char* name;
+        bool dropped;
+        std::vector<std::string> posted;
+    } cases[] = {{"open", false, {"OFFERLOAN 2"}}, {"dropped", true, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_answers.texts.clear();
+        auto offer = std::make_unique<COfferLoan>(Other(0), Player(), State().GetCurrentDate());
+        offer->SetAmount(50);
+        offer->SetDuration(24);
+        offer->SetInterest(5);
+        offer->SetLoanId(CId(kRunTimeIdBaseType, 91000));
+        const std::string key = offer->GetShortKey();
+        Offer(std::move(offer));
+        Frame();
+        ASSERT_EQ(Bar().GetIcons().size(), 1u);
+        EXPECT_EQ(Bar().GetIcons()[0]->GetType(), 10);
+        Bar().GetIcons()[0]->OnClick();
+        Frame();
+        const auto open = Open<COfferLoanDialog>();
+        ASSERT_EQ(open.size(), 1u);
+        const std::string description = Description(*open[0]);
+        EXPECT_NE(description.find("50"), std::string::npos) << description;
+        EXPECT_NE(description.find(m_others[0]->GetName()), std::string::npos) << description;
+        EXPECT_TRUE(open[0]->IsValid());
+        if (c.dropped) {
+            GetGameDiplomacy().GetOpenProposals().Clear();
+            EXPECT_FALSE(open[0]->IsValid());
+        }
+        Button(*open[0], "AgreeButton").Click();
+        std::vector<std::string> expected;
+        for (const std::string& text : c.posted) expected.push_back(key + text.substr(text.find(' ')));
+        EXPECT_EQ(m_answers.texts, expected);
+        Frame();
+        EXPECT_TRUE(Open<COfferLoanDialog>().empty());
+        EXPECT_EQ(m_player->GetLoans().size(), 0u);
+        GetGameDiplomacy().GetOpenProposals().Clear();
+    }
 }
 
 // --- the succession war ------------------------------------------------------------------------------------------

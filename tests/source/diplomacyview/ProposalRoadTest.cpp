@@ -72,6 +72,51 @@ TEST_F(ProposalRoadTest, OnlyThePrimaryLocalPlayerGetsAnIcon) {
     }
 }
 
+// A new bar (a loaded save, the screen entered again) starts empty while the
+// game still holds the player's proposals open: the next frame asks each of
+// them again, once, and only those to the player; the answer matches the
+// open proposal.
+TEST_F(ProposalRoadTest, ANewBarAsksTheOpenProposalsAgain) {
+    const CKT7Date today = State().GetCurrentDate();
+    Offer(Alliance(Other(0), Player(), today));
+    Offer(std::make_unique<CRoyalMarriageAction>(Other(1), Player(), today));
+    GetGameDiplomacy().GetOpenProposals().Record(*Alliance(Other(2), Other(3), today), today);
+    Frame();
+    ASSERT_EQ(Bar().GetIcons().size(), 2u);
+    // Until this machine's entry is the country's primary human (a load
+    // before the start's controller order ran) the new bar waits.
+    const std::vector<std::string> both = {"3 " + Other(0).GetText(), "1 " + Other(1).GetText()};
+    const struct {
+        const char* name;
+        bool newBar;
+        bool primary;
+        std::vector<std::string> icons;
+    } cases[] = {{"the same bar", false, true, both},
+                 {"a new bar, not yet primary", true, false, {}},
+                 {"then primary", false, true, both},
+                 {"a new bar", true, true, both},
+                 {"the next frame", false, true, both}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newBar) m_screen->MakeOfferIcons(m_screen->GetOfferBar());
+        State().FindPlayer(State().GetLocalMachineId()).primaryLocal = c.primary;
+        Frame();
+        std::vector<std::string> icons;
+        for (const auto& icon : Bar().GetIcons())
+            icons.push_back(std::to_string(icon->GetType()) + " " + icon->GetTag().GetText());
+        EXPECT_EQ(icons, c.icons);
+    }
+    Bar().GetIcons()[0]->OnClick();
+    Frame();
+    const auto open = Open<CAskAlliance>();
+    ASSERT_EQ(open.size(), 1u);
+    Button(*open[0], "AgreeButton").Click();
+    EXPECT_EQ(m_answers.texts, std::vector<std::string>{"ALLIANCE 2"});
+    auto answer = Alliance(Other(0), Player(), today);
+    answer->SetType(2);
+    EXPECT_NE(GetGameDiplomacy().GetOpenProposals().FindMatch(*answer), nullptr);
+}
+
 // Clicking the icon opens the dialog; agreeing posts the copy accepted,
 // once; the dialog goes at the next frame. A right click declines.
 TEST_F(ProposalRoadTest, AClickOpensTheDialogAndItAnswersOnce) {
