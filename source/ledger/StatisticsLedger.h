@@ -44,7 +44,7 @@ public:
 };
 
 // One slice of a pie of the pie page: its colour, label and whole percent.
-struct SPieSlice {
+struct SLedgerPieSlice {
     float red = 1.0f, green = 1.0f, blue = 1.0f, alpha = 1.0f;
     std::string label;
     int32_t value = 0;
@@ -116,7 +116,7 @@ public:
     int32_t GetGraphSelector() const { return m_graphSelector; }
     int32_t GetBuildingListKind() const { return m_buildingListKind; }
     int32_t GetSelectedBuildingIndex() const { return m_selectedBuildingIndex; }
-    const std::vector<SPieSlice>* GetPieSlices(size_t pie) const { return pie < 4 ? m_pieSlices[pie].get() : nullptr; }
+    const std::vector<SLedgerPieSlice>* GetPieSlices(size_t pie) const { return pie < 4 ? m_pieSlices[pie].get() : nullptr; }
     const std::vector<SLedgerColour>& GetGraphColours() const { return m_graphColours; }
     // The tooltip of page 10's building buttons (false: not one of them).
     bool GetBuildButtonTooltip(STooltipData& record, const CGuiObject& widget) const;
@@ -209,7 +209,7 @@ private:
     CGuiObject* m_graphWidget = nullptr;
     CGuiObject* m_rowWidget = nullptr;
     std::array<CGuiObject*, 4> m_pieWidgets{};
-    std::array<std::unique_ptr<std::vector<SPieSlice>>, 4> m_pieSlices;
+    std::array<std::unique_ptr<std::vector<SLedgerPieSlice>>, 4> m_pieSlices;
     std::vector<SLedgerColour> m_graphColours;
     int32_t m_graphSelector = 0;
     // Page 10: the building buttons with the database index kept beside
