@@ -84,13 +84,18 @@ CGraphLedgerGraphics::CGraphLedgerGraphics(const CGraphLedgerData& data, CGui& g
             entry->SetPositionRaw(PackGuiPosition({static_cast<int16_t>(templatePlace.x + cx + 10),
                                                    static_cast<int16_t>(templatePlace.y + cy)}));
         }
-        if (m_graphics && entryTemplate) {
-            int32_t sx = 0, sy = 0;
-            DrawnPosition(*entryTemplate, sx, sy);
+        // The sample line: 30 long, right of the entry's check box, halfway
+        // down the entry.
+        if (m_graphics && entry) {
+            int32_t ex = 0, ey = 0;
+            DrawnPosition(*entry, ex, ey);
+            const CCheckBox* box = EntryCheckBox(entry);
+            const int32_t x = ex + (box ? box->GetSize().x : 0) + 4;
+            const int32_t y = ey + templateSize.y / 2;
             C2dLine* sample = m_graphics->CreateLineObject(nullptr);
             sample->SetColor(series[i].colour);
-            sample->AddPoint(sx + cx - 225, sy + cy - 144);
-            sample->AddPoint(sx + cx - 195, sy + cy - 144);
+            sample->AddPoint(x, y);
+            sample->AddPoint(x + 30, y);
             sample->Hide();
             m_legendLines.push_back(sample);
         }

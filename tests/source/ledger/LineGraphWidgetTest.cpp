@@ -90,7 +90,8 @@ TEST_F(LineGraphWidgetTest, LinesPlaceTheDataPointsOnTheScreen) {
 // Entries 0-3 make the first row from the template's x + 10, each a template
 // width (60) on; entry 4 and on the second row, one template height (12)
 // lower, from x + 10 again. Each entry is named by its series, labelled,
-// shown and checked; its sample line is 30 long, 3 wide, in the colour.
+// shown and checked; its sample line is 30 long, 3 wide, in the colour,
+// right of the entry's box.
 TEST_F(LineGraphWidgetTest, LegendRowsOfOneFiveAndEightSeries) {
     const struct {
         int32_t count;
@@ -116,8 +117,10 @@ TEST_F(LineGraphWidgetTest, LegendRowsOfOneFiveAndEightSeries) {
             const C2dLine& sample = *widget->GetLegendLines()[i];
             const auto points = Points(sample);
             ASSERT_EQ(points.size(), 2u);
-            EXPECT_EQ(points[1].first - points[0].first, 30);
-            EXPECT_EQ(points[1].second, points[0].second);
+            // Right of the entry's box (40 wide) on the screen (the window
+            // stands at 10, 20), halfway down the entry (12 high).
+            EXPECT_EQ(points[0], std::make_pair(10 + c.places[i].first + 44, 20 + c.places[i].second + 6));
+            EXPECT_EQ(points[1], std::make_pair(points[0].first + 30, points[0].second));
             EXPECT_EQ(sample.GetLineWidth(), 3.0f);
             EXPECT_EQ(sample.GetLineColor().GetArgb(), kColours[i].GetArgb());
             names.push_back("S" + std::to_string(i));
