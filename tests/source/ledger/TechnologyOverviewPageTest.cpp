@@ -71,7 +71,7 @@ TEST_F(TechnologyOverviewPageTest, TheFiveBlocksAndTheirLines) {
     EXPECT_EQ(land[9].second, "25%");
     const auto trade = Lines(blocks[1]);
     EXPECT_EQ(trade[0].second, LedgerPercentText(technology.GetTradeEfficiency()));
-    EXPECT_EQ(trade[2], std::make_pair(std::string("May hold a monopoly"),
+    EXPECT_EQ(trade[2], std::make_pair(std::string("Monopolies"),
                                        std::string(technology.MayMonopoly() ? "Yes" : "No")));
     EXPECT_EQ(Lines(blocks[2])[9].first, "Colonial range");
     EXPECT_EQ(Lines(blocks[4])[0].second, IntToString(technology.GetAllowedIdeas()));

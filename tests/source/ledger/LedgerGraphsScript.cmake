@@ -1,0 +1,192 @@
+# The ledger's graph, pie and technology pages in the windowed kt7game on
+# SDL's offscreen driver, over the default world (a copy of DATA in WORK),
+# on a fixed frame clock. kt7sim plays Holmgard for five years and saves;
+# the windowed game loads that save. On page 7 the graph buttons turn the
+# choice round its four labels; unchecking the player's legend box takes its
+# white line away (the pixels it covered show the ground again) and checking
+# it brings the line back. On page 14 a probe inside each slice, at the
+# middle of its angle, finds the slice's colour; the core pie is compared
+# with its golden. Page 15 is shot and holds text. A game of one day (no
+# yearly sample yet) shows the notice on page 24.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${DATA}/ DESTINATION ${WORK}/world
+     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
+     PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE PATTERN "Screenshots" EXCLUDE
+     PATTERN "messagetypes_custom.txt" EXCLUDE)
+foreach(run "five;1826" "new;1")
+  list(GET run 0 name)
+  list(GET run 1 days)
+  execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --play HOL --days ${days} --save ${WORK}/${name}.kt7
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/${name}.kt7)
+    message(FATAL_ERROR "kt7sim (${name}) exited with ${code}\n${errors}")
+  endif()
+endforeach()
+
+# The windowed game on a save, Holmgard played, driven by the script; its
+# printed lines in the variable named.
+function(play save script out)
+  file(REMOVE_RECURSE ${WORK}/world/logs)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                          ${KT7GAME} --world ${WORK}/world --load ${WORK}/${save}.kt7 --play HOL
+                          --ui-script ${script} --fixed-clock 0.02
+                  RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7game (${script}) exited with ${code}\n${output}\n${errors}")
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+# The script's lines that open the ledger and turn to the page.
+function(turn_to page out)
+  set(lines "move 900 700\nframes 20\ntextcommand ledger\nframes 5\n")
+  if(page GREATER 0)
+    foreach(step RANGE 1 ${page})
+      string(APPEND lines "click ledger/next_button\nframes 2\n")
+    endforeach()
+  endif()
+  string(APPEND lines "frames 3\nelement ledger/page_number\n")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+# The pixels down the column x = 452 over the drawing area (y 160 to 559)
+# of a shot, as a list of BGRA hex texts.
+function(column_pixels shot out)
+  shot_crop(${shot} 452 160 1 400 crop)
+  set(pixels "")
+  foreach(i RANGE 0 399)
+    math(EXPR at "${i} * 8")
+    string(SUBSTRING "${crop}" ${at} 8 pixel)
+    list(APPEND pixels ${pixel})
+  endforeach()
+  set(${out} "${pixels}" PARENT_SCOPE)
+endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../main/BlockMeans.cmake)
+
+# --- page 7: the choice's labels, and a legend box hiding and showing a line
+turn_to(7 script)
+string(APPEND script "element ledger/graph_background/graph_label\n")
+foreach(step RANGE 1 4)
+  string(APPEND script "click ledger/graph_background/prev_graph_button\nframes 3\nelement ledger/graph_background/graph_label\n")
+endforeach()
+string(APPEND script "shot ${WORK}/shown.tga\nframes 1\n")
+string(APPEND script "click ledger/graph_background/Holmgard/checkbox\nframes 3\n")
+string(APPEND script "element ledger/graph_background/Holmgard/checkbox\nshot ${WORK}/hidden.tga\nframes 1\n")
+string(APPEND script "click ledger/graph_background/Holmgard/checkbox\nframes 3\n")
+string(APPEND script "element ledger/graph_background/Holmgard/checkbox\nshot ${WORK}/again.tga\nframes 1\n")
+file(WRITE ${WORK}/graph.txt "${script}")
+play(five ${WORK}/graph.txt output)
+string(REGEX MATCHALL "element ledger/[^\n]*" lines "${output}")
+list(JOIN lines "#" joined)
+set(expected "element ledger/page_number text 8#element ledger/graph_background/graph_label text Neighbours#element ledger/graph_background/graph_label text Largest nations#element ledger/graph_background/graph_label text Friends#element ledger/graph_background/graph_label text Enemies#element ledger/graph_background/graph_label text Neighbours#element ledger/graph_background/Holmgard/checkbox checked no#element ledger/graph_background/Holmgard/checkbox checked yes")
+if(NOT joined STREQUAL expected)
+  message(FATAL_ERROR "page 7's labels and legend box differ:\n${joined}\n${output}")
+endif()
+# Shown, unchecked, checked again: where the player's white line crosses
+# the column, the unchecked shot shows no white; checked again, the column
+# is as it was.
+column_pixels(${WORK}/shown.tga shown)
+column_pixels(${WORK}/hidden.tga hidden)
+column_pixels(${WORK}/again.tga again)
+if(NOT shown STREQUAL again)
+  message(FATAL_ERROR "the column at x 452 differs after the box was checked again:\n${shown}\n${again}")
+endif()
+set(white_rows 0)
+foreach(i RANGE 0 399)
+  list(GET shown ${i} pixel)
+  if(pixel STREQUAL "ffffffff")
+    math(EXPR white_rows "${white_rows} + 1")
+    list(GET hidden ${i} gone)
+    if(gone STREQUAL "ffffffff")
+      math(EXPR y "160 + ${i}")
+      message(FATAL_ERROR "the player's line still shows at 452 ${y} with its box unchecked")
+    endif()
+  endif()
+endforeach()
+if(white_rows EQUAL 0)
+  message(FATAL_ERROR "no white (the player's) line crosses x 452 on page 7:\n${shown}")
+endif()
+
+# --- page 14: the pies' slices, then page 15
+turn_to(14 script)
+string(APPEND script "ledgerpie 0\nledgerpie 1\nledgerpie 2\nledgerpie 3\nshot ${WORK}/pies.tga\n")
+string(APPEND script "click ledger/next_button\nframes 3\nelement ledger/header\nshot ${WORK}/technology.tga\n")
+file(WRITE ${WORK}/pies.txt "${script}")
+play(five ${WORK}/pies.txt output)
+string(REGEX MATCHALL "ledgerpie [0-3] [^\n]*" pies "${output}")
+list(LENGTH pies count)
+if(NOT count EQUAL 4)
+  message(FATAL_ERROR "the pie page answered for ${count} pies, not 4:\n${output}")
+endif()
+if(NOT output MATCHES "element ledger/header text Technology overview")
+  message(FATAL_ERROR "page 15 did not follow page 14:\n${output}")
+endif()
+set(cosines 1000 996 988 976 960 941 918 891 861 827 790 750 707 662 613 562 509 454 398 339 280 219 157 95 32 -31 -93 -156 -217 -278 -338 -396 -453 -508 -561 -612 -660 -706 -749 -789 -826 -860 -890 -917 -940 -960 -976 -987 -995 -999 -1000 -996 -988 -976 -961 -941 -918 -892 -862 -828 -791 -751 -709 -663 -615 -564 -511 -456 -399 -341 -281 -220 -159 -96 -34 29 92 154 216 277 336 395 452 507 560 611 659 705 748 788 825 859 890 917 940 959 975 987 995 999)
+set(sines 31 94 156 218 279 339 397 454 509 562 613 661 707 750 790 827 860 891 918 941 960 976 988 995 999 1000 996 988 976 961 941 918 891 861 828 791 751 708 662 614 563 510 455 398 340 280 220 158 96 33 -30 -92 -155 -216 -277 -337 -395 -452 -507 -561 -611 -660 -706 -749 -789 -826 -860 -890 -917 -940 -960 -975 -987 -995 -999 -1000 -996 -988 -976 -961 -942 -919 -892 -862 -829 -792 -752 -709 -663 -615 -564 -512 -457 -400 -342 -282 -221 -160 -97 -35)
+# A probe at 6/10 of the radii inside every slice of 4 percent or more, at
+# the middle of its angle (the pie turns counter-clockwise on the screen
+# from the right in steps of 2 x 3.14 / 100), a second run.
+set(script "")
+turn_to(14 script)
+set(expected_colours "")
+foreach(pie ${pies})
+  string(REPLACE " " ";" words "${pie}")
+  list(GET words 2 cx)
+  list(GET words 3 cy)
+  list(GET words 4 rx)
+  list(GET words 5 ry)
+  list(SUBLIST words 6 -1 slices)
+  set(start 0)
+  foreach(slice ${slices})
+    string(REPLACE ":" ";" parts "${slice}")
+    list(GET parts 0 value)
+    list(GET parts 1 colour)
+    if(value GREATER 3 AND start LESS 100)
+      math(EXPR step "${start} + ${value} / 2")
+      if(step GREATER 99)
+        set(step 99)
+      endif()
+      list(GET cosines ${step} c)
+      list(GET sines ${step} s)
+      math(EXPR x "${cx} + ${rx} * 6 * ${c} / 10000")
+      math(EXPR y "${cy} - ${ry} * 6 * ${s} / 10000")
+      string(APPEND script "probe ${x} ${y}\n")
+      list(APPEND expected_colours "probe ${x} ${y} ${colour}")
+    endif()
+    math(EXPR start "${start} + ${value}")
+  endforeach()
+endforeach()
+string(APPEND script "frames 1\n")
+file(WRITE ${WORK}/slices.txt "${script}")
+play(five ${WORK}/slices.txt output)
+string(REGEX MATCHALL "probe [0-9]+ [0-9]+ [0-9A-F]+" found "${output}")
+if(NOT found STREQUAL expected_colours)
+  message(FATAL_ERROR "the probes inside the slices found other colours:\n${found}\nnot\n${expected_colours}\n${pies}")
+endif()
+
+# The core pie (the fourth) in its 128 x 80 box around its centre, and the
+# technology overview's first block header ("Land") holds text.
+list(GET pies 3 core)
+string(REPLACE " " ";" words "${core}")
+list(GET words 2 cx)
+list(GET words 3 cy)
+math(EXPR left "${cx} - 64")
+math(EXPR top "${cy} - 40")
+block_means(${WORK}/pies.tga ${left} ${top} 16 10 core_means)
+expect_block_means("${core_means}" ${CMAKE_CURRENT_LIST_DIR}/golden/core_pie.means "the core pie")
+shot_crop(${WORK}/technology.tga 132 124 60 20 land)
+string(SUBSTRING "${land}" 0 8 first_pixel)
+string(REPEAT "${first_pixel}" 1200 uniform)
+if(land STREQUAL uniform)
+  message(FATAL_ERROR "page 15 shows no text where its first block's header stands")
+endif()
+
+# --- a game without a yearly sample: page 24 shows the notice
+turn_to(24 script)
+string(APPEND script "visible ledger/no_graph_data\nvisible ledger/graph_background\nelement ledger/header\n")
+file(WRITE ${WORK}/notice.txt "${script}")
+play(new ${WORK}/notice.txt output)
+string(REGEX MATCHALL "(visible|element) ledger/[^\n]*" lines "${output}")
+list(JOIN lines "#" joined)
+if(NOT joined STREQUAL "element ledger/page_number text 25#visible ledger/no_graph_data yes#visible ledger/graph_background no#element ledger/header text Yearly income")
+  message(FATAL_ERROR "a new game's page 24 differs:\n${joined}\n${output}")
+endif()
