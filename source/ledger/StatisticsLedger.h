@@ -192,7 +192,7 @@ private:
     void OnCountryRowClicked(const std::string& key);                               // 0
     void OnEconomyRowClicked(const std::string& key, int32_t mouseX);               // 8, 23
     void OnBuildingRowClicked(const std::string& key, int32_t mouseX);              // 10, 11, 12
-    void OnUnitRowClicked(const std::string& key);                                  // 16, 17
+    void OnUnitRowClicked(const std::string& key);                                  // 16, 17, 18, 19
 
     // --- page 23's autosend box and page 10's buttons ------------------------
     void SetAutoSendBox();
@@ -211,6 +211,7 @@ private:
     // sub-window, shown or hidden; nothing when missing.
     void ShowCommon(const char* name, bool show);
     void ShowSubWindow(const char* name, bool show);
+    bool IsSubWindowShown(const char* name) const;
     // The glue objects by the names of their buttons: the window's
     // navigation, the graph background's, the category buttons.
     std::vector<std::pair<const char*, CButtonObserver*>> Glues();
