@@ -10,10 +10,7 @@
 # yearly sample yet) shows the notice on page 24.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(COPY ${DATA}/ DESTINATION ${WORK}/world
-     PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
-     PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE PATTERN "Screenshots" EXCLUDE
-     PATTERN "messagetypes_custom.txt" EXCLUDE)
+include(${CMAKE_CURRENT_LIST_DIR}/../main/DataWorldCopy.cmake)
 foreach(run "five;1826" "new;1")
   list(GET run 0 name)
   list(GET run 1 days)
