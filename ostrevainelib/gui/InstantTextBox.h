@@ -54,6 +54,7 @@ public:
     const std::string& GetText() const { return m_text; }
     void SetMaxWidth(int32_t width);
     void SetMaxHeight(int32_t height);
+    int32_t GetMaxWidth() const { return m_maxWidth; }
     int32_t GetMaxHeight() const { return m_maxHeight; }
     void SetTextColour(const CColor& colour);
     CInstantTextObject* GetTextObject() const { return m_textObject.get(); }

@@ -42,6 +42,12 @@ const SGraphStatisticsItem& CGraphStatistics::FindItem(const std::string& name) 
     return m_items.empty() ? kNoGraphStatistics : m_items.front();
 }
 
+const SGraphStatisticsItem* CGraphStatistics::FindSeries(const std::string& name) const {
+    for (const SGraphStatisticsItem& item : m_items)
+        if (item.name == name) return &item;
+    return nullptr;
+}
+
 const std::vector<int32_t>& CGraphStatistics::GetYValues(const std::string& name) const { return FindItem(name).yValues; }
 
 const std::vector<int32_t>& CGraphStatistics::GetXValues(const std::string& name) const { return FindItem(name).xValues; }

@@ -34,6 +34,9 @@ public:
     // when no series has it, and none when there is no series.
     const std::vector<int32_t>& GetYValues(const std::string& name) const;
     const std::vector<int32_t>& GetXValues(const std::string& name) const;
+    // The first series of the name; null when none has it (no stand-in of
+    // another series).
+    const SGraphStatisticsItem* FindSeries(const std::string& name) const;
     const std::vector<SGraphStatisticsItem>& GetItems() const { return m_items; }
     void Clear() { m_items.clear(); }
 

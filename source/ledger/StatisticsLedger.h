@@ -125,6 +125,11 @@ public:
     // The tooltip of page 10's building buttons (false: not one of them).
     bool GetBuildButtonTooltip(STooltipData& record, const CGuiObject& widget) const;
 
+    // --- pages 7, 14, 15, 24, 25: their widgets (null when the page has none)
+    CGuiObject* GetGraphWidget() const { return m_graphWidget; }
+    CGuiObject* GetPieWidget(size_t pie) const { return pie < 4 ? m_pieWidgets[pie] : nullptr; }
+    CGuiObject* GetRowWidget() const { return m_rowWidget; }
+
 private:
     // --- the table page frame, shared by every table page -------------------
     // The localised text of a key (a missing key shows the key, logged once).

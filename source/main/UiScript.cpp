@@ -41,6 +41,9 @@
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
+#include "graphics/PieChart.h"
+#include "ledger/PieChartLedgerGraphical.h"
+#include "ledger/StatisticsLedger.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -466,6 +469,37 @@ void CUiScriptRun::AddFrameVerbs() {
         }
         screen->ExecuteTextCommand(words[1], words.size() > 2 ? words[2] : "", words.size() > 3 ? words[3] : "",
                                    number);
+        return true;
+    });
+    // "ledgerpie N": the ledger's pie N (0-3) of its pie page: its centre,
+    // radii and each slice as percent:RRGGBB, in drawing order.
+    reader.AddVerb("ledgerpie", [](FWords words, std::ostream& out, std::string& error) {
+        int32_t pie = 0;
+        const CInGameIdler* screen = nullptr;
+        if (!CScriptReader::HasValues(words, 1, 1, error) || !(screen = InGameScreenFor("ledgerpie", error)))
+            return false;
+        if (!CScriptReader::ParseInt(words[1], pie) || pie < 0 || pie > 3) {
+            error = "ledgerpie takes a pie number 0 to 3";
+            return false;
+        }
+        const CStatisticsLedger* ledger = screen->GetLedger();
+        const auto* widget =
+            ledger ? dynamic_cast<const CPieChartLedgerGraphical*>(ledger->GetPieWidget(static_cast<size_t>(pie))) : nullptr;
+        const CPieChartObject* drawn = widget ? widget->GetPie() : nullptr;
+        if (!drawn) {
+            out << "ledgerpie " << pie << " none\n";
+            return true;
+        }
+        uint16_t rx = 0, ry = 0;
+        drawn->GetSize(rx, ry);
+        out << "ledgerpie " << pie << " " << static_cast<int32_t>(drawn->GetPositionX()) + rx << " "
+            << static_cast<int32_t>(drawn->GetPositionY()) + ry << " " << rx << " " << ry;
+        for (const SPieSlice& slice : drawn->GetSlices()) {
+            char colour[16];
+            std::snprintf(colour, sizeof colour, "%06X", static_cast<unsigned>(slice.Colour.GetArgb() & 0xFFFFFFu));
+            out << " " << slice.Percent << ":" << colour;
+        }
+        out << "\n";
         return true;
     });
     // "visible NAME yes|no": whether the window (or WINDOW/ELEMENT) shows.

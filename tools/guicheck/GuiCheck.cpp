@@ -307,6 +307,11 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"ledger_Embargo_left", "iconType", IsIconGuiType},
     {"ledger_Embargo_right", "iconType", IsIconGuiType},
     {"ledger_truce", "iconType", IsIconGuiType},
+    // The pie page's headings and legend lines.
+    {"pie_heading", "instantTextBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
+    {"pie_text", "instantTextBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -351,7 +356,13 @@ const SHardWiredElements kHardWiredElements[] = {
      {"header", "next_button", "previous_button", "close_button", "ledger_national_stastistics",
       "ledger_national_comparison", "ledger_economics", "ledger_military_statistics", "ledger_relations",
       "page_number", "ledger_overlay", "ledger_overlay_small", "textbox_autosend", "checkbox_autosend",
-      "graph_background", "no_graph_data", "graph_entry"}},
+      "graph_background", "no_graph_data"}},
+    // The graph pages' part of the ledger: its buttons, axis labels and the
+    // legend's entry, and the entry's box and name.
+    {"graph_background",
+     {"prev_graph_button", "next_graph_button", "graph_label", "horizontal_2", "horizontal_3", "horizontal_4",
+      "horizontal_5", "vertical_1", "vertical_2", "vertical_3", "vertical_4", "graph_entry"}},
+    {"graph_entry", {"legend_label", "checkbox"}},
     {"DefaultConfirm", {"Title", "Description", "AgreeButton", "DeclineButton"}},
     {"DefaultDiplomacyDialog",
      {"Title", "Description", "AgreeButton", "DeclineButton", "LeftShield", "RightShield", "chance_string"}},

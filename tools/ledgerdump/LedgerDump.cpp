@@ -1,5 +1,7 @@
 #include "LedgerDump.h"
 
+#include "LedgerGraphDump.h"
+
 #include <algorithm>
 
 #include "core/Blob.h"
@@ -79,7 +81,8 @@ void DumpLedgerPage(const CStatisticsLedger& ledger, std::ostream& out) {
     out << "number\t" << (window ? TextOf(window->GetInstantTextBox("page_number")) : std::string()) << "\n";
     const CGraphicalTableLedger* table = ledger.GetTableWidget();
     if (!table) {
-        out << "no table\n";
+        // The graph, pie and block pages print what they built instead.
+        if (!DumpLedgerGraphPage(ledger, out)) out << "no table\n";
         return;
     }
     out << "table\t" << table->GetOriginX() << "," << table->GetOriginY() << "\t" << table->GetTableWidth() << "x"
