@@ -337,6 +337,8 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
                                                    std::vector<int32_t>{1, 0, 1}));
     add("send_merchant", std::make_unique<CSendMerchantCommand>(a, capital));
     add("change_cot_priority", std::make_unique<CChangePriorityInCotCommand>(a, capital, 2));
+    add("auto_send_merchants", std::make_unique<CAutoSendMerchantsCommand>(a, true));
+    add("auto_send_merchants-off", std::make_unique<CAutoSendMerchantsCommand>(a, false));
     add("create_cot", std::make_unique<CCreateCoTCommand>(a, capital));
     add("destroy_cot-foreign", std::make_unique<CDestroyCoTCommand>(a, foreign));
     add("change_advisor", std::make_unique<CChangeAdvisorCommand>(a, CId(), 1));
