@@ -103,3 +103,7 @@ std::vector<SArtFile> MakeEconomyArtFiles();
 // The pending-offer bar's icons (below gfx/interface/, ProposalArt.cpp): one
 // strip of 13 frames, written after the outliner's.
 std::vector<SArtFile> MakeProposalArtFiles();
+// The ledger trade page's pictures (below gfx/interface/,
+// LedgerEconomyArt.cpp): seven column heads and four priority marks, written
+// after the outliner's.
+std::vector<SArtFile> MakeLedgerEconomyArtFiles();
