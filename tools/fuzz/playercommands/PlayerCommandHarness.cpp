@@ -102,6 +102,8 @@ constexpr int32_t kPlayerCommandKeywords[] = {
     KW_SEIZE_COLONY,         KW_SCORCH_EARTH,
     // The developer console's cheats (the target's game has no network).
     KW_CONSOLE_CHEAT,
+    // The ledger's automatic merchant switch.
+    KW_AUTO_SEND_MERCHANTS,
 };
 
 // A machine with no players entry: it may send for no country.
