@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/Observers.h"
@@ -68,7 +69,10 @@ public:
     CStatisticsLedger& operator=(const CStatisticsLedger&) = delete;
 
     // CInGameView: Open shows the ledger (once, after construction).
-    void Open() override { Show(); }
+    void Open() override {
+        CInGameView::Open();
+        Show();
+    }
     void Close() override {}
     bool Update() override { return true; }
     bool GetTooltipFor(STooltipData& record, const CGuiObject& widget) const override;
@@ -196,8 +200,17 @@ private:
     void ShowGraphWidgets();
     bool HasGraphWidget() const { return m_graphWidget != nullptr; }
 
+    // The page built, and its table and graph widgets shown.
     void TurnTo(int32_t page);
+    // A part of the window by name (icon, text, check box ...), and a
+    // sub-window, shown or hidden; nothing when missing.
     void ShowCommon(const char* name, bool show);
+    void ShowSubWindow(const char* name, bool show);
+    // The glue objects by the names of their buttons: the window's
+    // navigation, the graph background's, the category buttons.
+    std::vector<std::pair<const char*, CButtonObserver*>> Glues();
+    std::vector<std::pair<const char*, CButtonObserver*>> GraphGlues();
+    std::vector<std::pair<const char*, CButtonObserver*>> CategoryGlues();
 
     CKT7Idler& m_screen;
     ILedgerScreen& m_closer;
