@@ -138,7 +138,9 @@ void CStatisticsLedger::BuildCountryOverviewPage() {
                     {590, 620}},
                    headers, cells);
     // Always by the province name at a build ("Name" names no column, so
-    // the first is taken), whatever the player sorted by before.
+    // the first is taken), whatever the player sorted by before: this page
+    // forgets its header sorts (a refresh keeps the open table's own).
+    GetGameState()->SetLedgerSort(kCountryOverviewPage, {}, false);
     FinishTablePage("Name", std::move(headers), std::move(cells), false, kCountryOverviewExtraWidth);
 }
 
