@@ -185,15 +185,16 @@ void CStatisticsLedger::BuildLoansPage() {
     if (const CCountry* player = LedgerPlayerCountry()) {
         const std::string playerName = player->GetName();
         // The loans the player took: from the bank (no lender's name) or
-        // from another country.
+        // from another country. The rate is formed in double and stored as
+        // a float, so that 5 shows 5%: 5 x 0.01f would be just below.
         for (const auto& loan : player->GetLoans()) {
             const int32_t interest = loan->GetInterest();
             const int32_t amount = loan->GetAmount();
             model.AddRow(UIntToString(static_cast<uint32_t>(loan->GetId().GetNumber())),
                          {TextCell(loan->IsBankLoan() ? std::string() : loan->GetLender().GetName()),
                           TextCell(playerName), TextCell(loan->GetExpiryDate().ToDisplayString()),
-                          MoneyCell(static_cast<float>(amount)), PercentCell(static_cast<float>(interest) * 0.01f),
-                          MoneyCell(static_cast<float>(interest * amount) * 0.01f)},
+                          MoneyCell(static_cast<float>(amount)), PercentCell(static_cast<float>(interest * 0.01)),
+                          MoneyCell(static_cast<float>(static_cast<float>(interest * amount) * 0.01))},
                          true);
         }
         // The loans other countries owe the player, each under a running
@@ -206,7 +207,7 @@ void CStatisticsLedger::BuildLoansPage() {
             for (const auto& loan : borrower->GetLoans()) {
                 if (loan->GetLender().GetIndex() != player->GetTag().GetIndex()) continue;
                 const int32_t amount = loan->GetAmount();
-                const float interest = static_cast<float>(loan->GetInterest()) / 100.0f;
+                const float interest = static_cast<float>(loan->GetInterest() / 100.0);
                 const int64_t rate = FixedFromFloat(interest).GetRaw();
                 const int64_t cost = static_cast<int64_t>(amount) * 1000 * rate / 1000;
                 model.AddRow(IntToString(counter) + loan->GetLender().GetName(),
