@@ -332,7 +332,9 @@ void CStatisticsLedger::OnRowClicked(const CTableLedgerItem& cell, int32_t mouse
         case 11:
         case 12: OnBuildingRowClicked(key, mouseX); break;
         case 16:
-        case 17: OnUnitRowClicked(key); break;
+        case 17:
+        case 18:
+        case 19: OnUnitRowClicked(key); break;
         default: break;
     }
 }
