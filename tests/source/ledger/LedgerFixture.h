@@ -121,18 +121,20 @@ protected:
     }
 
     // The header texts in column order.
-    std::vector<std::string> Headers() const {
+    std::vector<std::string> Headers() const { return HeadersOf(Table()); }
+    static std::vector<std::string> HeadersOf(const CGraphicalTableLedger* table) {
         std::vector<std::string> texts;
-        if (Table())
-            for (const CGuiObject* object : Table()->GetHeaderTexts())
+        if (table)
+            for (const CGuiObject* object : table->GetHeaderTexts())
                 texts.push_back(dynamic_cast<const CInstantTextBox&>(*object).GetText());
         return texts;
     }
     // The shown rows top to bottom, each its cell texts joined by tabs.
-    std::vector<std::string> Rows() const {
+    std::vector<std::string> Rows() const { return RowsOf(Table()); }
+    static std::vector<std::string> RowsOf(const CGraphicalTableLedger* table) {
         std::vector<std::pair<int32_t, std::string>> cells;
-        if (Table())
-            for (const CGuiObject* object : Table()->GetCellTexts()) {
+        if (table)
+            for (const CGuiObject* object : table->GetCellTexts()) {
                 const auto& box = dynamic_cast<const CInstantTextBox&>(*object);
                 cells.emplace_back(box.GetPosition().y, box.GetText());
             }
