@@ -249,7 +249,9 @@ void CStatisticsLedger::BuildCentresOfTradePage() {
             {"STAGNATION", false}},
         "CoT");
     const CCountry* player = LedgerPlayerCountry();
-    const CTradeManagement* trade = GetTradeManagement();
+    // The centres the game state holds (what its save wrote).
+    CGameState* game = GetGameState();
+    const CTradeManagement* trade = game ? &game->GetTrade() : nullptr;
     if (player && trade) {
         const CCountryTag tag = player->GetTag();
         const CFixedPoint hundred = FixedFromFloat(100.0f);
