@@ -146,31 +146,26 @@ void CStatisticsLedger::BuildCountryOverviewPage() {
 
 // --- pages 20 and 21: the ledger book ----------------------------------------------------
 
-void CStatisticsLedger::BuildIncomePage() {
-    SetPageTitle("LEDGER_INCOME_OVERVIEW");
+void CStatisticsLedger::BuildIncomePage() { BuildBookPage(false); }
+
+void CStatisticsLedger::BuildCostsPage() { BuildBookPage(true); }
+
+// The two pages differ only in their title, tables and labels.
+void CStatisticsLedger::BuildBookPage(bool costs) {
+    SetPageTitle(costs ? "LEDGER_COST_OVERVIEW" : "LEDGER_INCOME_OVERVIEW");
     CTableLedgerData& model = NewTableModel(kBookHeaders);
     if (const CCountry* player = LedgerPlayerCountry()) {
         const CLedger& book = player->GetLedger();
-        AddBookRows(model, book.GetLastYearIncome(), book.GetThisYearIncome(), book.GetYearIncome(),
-                    GetIncomeCategoryName);
+        if (costs)
+            AddBookRows(model, book.GetLastYearExpense(), book.GetThisYearExpense(), book.GetYearExpense(),
+                        GetExpenseCategoryName);
+        else
+            AddBookRows(model, book.GetLastYearIncome(), book.GetThisYearIncome(), book.GetYearIncome(),
+                        GetIncomeCategoryName);
     }
     std::vector<SLedgerBox> headers, cells;
     AddLedgerColumnBoxes(kBookColumns, headers, cells);
     // A fifth box of no column ends the share column's click area.
-    AddLedgerColumnBoxes({{450, 550}}, headers, cells);
-    FinishTablePage("LEDGER_CATEGORY", std::move(headers), std::move(cells));
-}
-
-void CStatisticsLedger::BuildCostsPage() {
-    SetPageTitle("LEDGER_COST_OVERVIEW");
-    CTableLedgerData& model = NewTableModel(kBookHeaders);
-    if (const CCountry* player = LedgerPlayerCountry()) {
-        const CLedger& book = player->GetLedger();
-        AddBookRows(model, book.GetLastYearExpense(), book.GetThisYearExpense(), book.GetYearExpense(),
-                    GetExpenseCategoryName);
-    }
-    std::vector<SLedgerBox> headers, cells;
-    AddLedgerColumnBoxes(kBookColumns, headers, cells);
     AddLedgerColumnBoxes({{450, 550}}, headers, cells);
     FinishTablePage("LEDGER_CATEGORY", std::move(headers), std::move(cells));
 }
