@@ -18,6 +18,7 @@
 #include "core/Exception.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "game/GameStart.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
@@ -170,6 +171,13 @@ int main(int argc, char** argv) {
         startUp.TearDown();
         return 1;
     }
+    // The loaded game's start pass, as the game runs it on entering a save:
+    // the figures it works out (manpower, trade goods ...) are what the
+    // player's ledger shows.
+    SGameStartParts parts;
+    parts.advisorPools = &state.GetAdvisors();
+    StartLoadedOrNewGame(false, parts);
+    state.UpdateTradeGoods();
     const std::string player = CGameState::ReadSavePlayer(save);
     if (const CCountry* country = GetCountry(GetCountryDatabase()->FindTag(player)))
         state.SetCountryController(country->GetTag(), CONTROLLER_LOCAL_HUMAN);

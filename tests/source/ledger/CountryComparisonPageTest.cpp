@@ -46,22 +46,22 @@ TEST_F(CountryComparisonTest, EveryCountryWithLandAndAKnownCapitalHasARowSortedB
 
 TEST_F(CountryComparisonTest, CountriesWithoutLandAnUnknownCapitalOrANameAreLeftOut) {
     State().GetGamePlaySettings().SetDiscovery(true);
-    // Without land: the fourth other loses its province.
-    Give(m_land[5], nullptr);
+    // Without land: the bystander loses its province.
+    Give(m_land[8], nullptr);
     m_others[3]->UpdateProvinceTotals();
-    // An undiscovered capital: the third other moves to a province the
+    // An undiscovered capital: the opponent's ally moves to a province the
     // player has not seen.
     CProvince* unseen = nullptr;
-    for (size_t i = 6; i < m_land.size() && !unseen; ++i)
+    for (size_t i = 9; i < m_land.size() && !unseen; ++i)
         if (!m_land[i]->IsDiscoveredBy(m_player->GetTag())) unseen = m_land[i];
     ASSERT_NE(unseen, nullptr);
     Give(unseen, m_others[2]);
     m_others[2]->SetCapitalId(unseen->GetId());
     m_others[2]->UpdateProvinceTotals();
-    // No name: the second other.
+    // No name: the opponent.
     SetCountryName(m_others[1]->GetTag().GetText(), "");
     ASSERT_EQ(m_others[1]->GetName(), "");
-    // A capital id outside the map.
+    // A capital id outside the map: the ally.
     m_others[0]->SetCapitalId(GetMap()->GetProvinceCount() + 5);
 
     Open(0);
