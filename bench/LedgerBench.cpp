@@ -1,6 +1,7 @@
-// kt7ledgerbench: the statistics ledger's country comparison page (page 0)
-// for the country with the most provinces of the full-size generated world
-// (the sample world's data with the full map, 250 countries), as kt7sim
+// kt7ledgerbench: the statistics ledger's country comparison page (page 0),
+// trade desk (23) and country overview (8) for the country with the most
+// provinces of the full-size generated world (the sample world's data with
+// the full map, 250 countries), as kt7sim
 // sets it up, the window made from the checkout's interface/ledger.gui over
 // no graphics: milliseconds per build of the page, and per rebuild of the
 // shown rows after a scroll. Build Release to measure:
@@ -64,15 +65,17 @@ void Collect(CGui& gui) {
     gui.Update(mouse, keyboard, events);
 }
 
-void LedgerCountryComparisonBuild(benchmark::State& state) {
+// Milliseconds per build of the page (the deletion of the last build's
+// objects not counted).
+void MeasurePageBuild(benchmark::State& state, int32_t page) {
     SLedgerBenchWorld world;
     if (!StartLedgerWorld(state, world)) return;
-    CStatisticsLedger ledger(world.screen, world.screen, 0);
+    CStatisticsLedger ledger(world.screen, world.screen, page);
     double millis = 0;
     int64_t builds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        ledger.BuildLedgerPage(0);
+        ledger.BuildLedgerPage(page);
         millis += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ++builds;
         state.PauseTiming();
@@ -83,6 +86,12 @@ void LedgerCountryComparisonBuild(benchmark::State& state) {
     state.counters["rows"] = ledger.GetTableModel() ? static_cast<double>(ledger.GetTableModel()->GetRowCount()) : 0.0;
     world.simulation.Stop();
 }
+
+void LedgerCountryComparisonBuild(benchmark::State& state) { MeasurePageBuild(state, 0); }
+// The trade desk (every centre with the player's chances) and the country
+// overview (every owned province).
+void LedgerTradeDeskBuild(benchmark::State& state) { MeasurePageBuild(state, 23); }
+void LedgerCountryOverviewBuild(benchmark::State& state) { MeasurePageBuild(state, 8); }
 
 void LedgerScrollRebuild(benchmark::State& state) {
     SLedgerBenchWorld world;
@@ -118,6 +127,8 @@ void LedgerScrollRebuild(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(LedgerCountryComparisonBuild)->Name("Ledger/CountryComparisonBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(LedgerTradeDeskBuild)->Name("Ledger/TradeDeskBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(LedgerCountryOverviewBuild)->Name("Ledger/CountryOverviewBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(LedgerScrollRebuild)->Name("Ledger/ScrollRebuild")->Unit(benchmark::kMillisecond)->Iterations(200);
 
 BENCHMARK_MAIN();
