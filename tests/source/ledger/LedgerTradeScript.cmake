@@ -16,7 +16,7 @@
 # - on the country overview a row's click opens that province's panel and
 #   closes the ledger.
 # The pictures of the desk before and after the merchant and of the
-# overview are kept (desk.tga, sent.tga, overview.tga) while WORK stays.
+# overview are kept in WORK (desk.tga, sent.tga, overview.tga).
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -188,3 +188,5 @@ block_means(${WORK}/sent.tga ${enroute_x} 154 3 3 after)
 if(before STREQUAL after)
   message(FATAL_ERROR "the merchants on the way look the same after the send:\n${before}")
 endif()
+# The shots stay; the world's copy goes.
+file(REMOVE_RECURSE ${WORK}/world)
