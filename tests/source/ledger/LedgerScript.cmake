@@ -4,13 +4,14 @@
 # table's 15 rows), from a save kt7sim plays for three years as the first
 # country of the country files.
 #
-# The script: a typed space lets the days run (at the fastest speed); the menu bar's ledger button
-# opens page 0 (its title, number and headers) and the date stands; the page
-# buttons change "page_number"; a click on the prestige header sorts the
-# table by it, descending, and the sort survives turning away and back; the
-# wheel three notches down moves the rows by three; a row click selects the
-# row's country's capital and centres the map on it (the pick at the
-# screen's middle), the next frame deletes the ledger and the date runs on.
+# The script: a typed space lets the days run (at the fastest speed); the
+# menu bar's ledger button opens page 0 (its title, number and headers) and
+# the date stands; the page buttons change "page_number", and two category
+# buttons open their pages; a click on the prestige header sorts the table
+# by it, descending, and the sort survives turning away and back; the wheel
+# three notches down moves the rows by three; a row click selects the row's
+# country's capital and centres the map on it (the pick at the screen's
+# middle), the next frame deletes the ledger and the date runs on.
 # Probes: a row's shield and a header text differ from the map beneath; the
 # header row's block means match their golden (BLESS writes it anew).
 cmake_policy(SET CMP0007 NEW)
@@ -72,6 +73,12 @@ element ledger/page_number
 click ledger/previous_button
 frames 2
 element ledger/page_number
+click ledger/ledger_relations
+frames 2
+element ledger/page_number
+click ledger/ledger_national_comparison
+frames 2
+element ledger/page_number
 move 319 139
 frames 1
 down left
@@ -126,6 +133,9 @@ if(NOT output MATCHES "element ledger/page_number text 1\nelement ledger/header 
 endif()
 if(NOT output MATCHES "element ledger/page_number text 2\n[^\n]*\nelement ledger/page_number text 1\n")
   message(FATAL_ERROR "the page buttons did not turn the page\n${output}")
+endif()
+if(NOT output MATCHES "click ledger/ledger_relations[^\n]*\nelement ledger/page_number text 28\nclick ledger/ledger_national_comparison[^\n]*\nelement ledger/page_number text 1\n")
+  message(FATAL_ERROR "the category buttons did not open their pages\n${output}")
 endif()
 
 # The prestige sort, kept across the page turns; the wheel's three rows.
