@@ -34,8 +34,7 @@ file(WRITE ${WORK}/fixture.kt7 "${save}")
 # The table's corner on the 1024 x 768 screen: the middle less "ledger_UL"
 # (380, 260); its first row from 30 below it, 30 high. The value cell is
 # at table x 200-255, the autosend icon (20 x 20) at 335, the merchants on
-# their way at 585-615. The national statistics button's picture stands
-# at (133, 90) to (193, 116).
+# their way at 585-615.
 set(row_y 169)
 set(value_x 352)
 set(icon_x 467)
@@ -84,11 +83,7 @@ element ledger/checkbox_autosend
 commands
 frames 3
 element ledger/checkbox_autosend
-move 163 103
-frames 1
-down left
-frames 1
-up left
+click ledger/ledger_national_stastistics
 frames 2
 shot ${WORK}/overview.tga
 frames 1
