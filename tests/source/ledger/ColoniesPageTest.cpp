@@ -87,7 +87,7 @@ TEST_F(ColoniesPageTest, ColoniesOfOneNameKeepTheirRowsAndANamelessOneHasNone) {
 // growth column sorts its texts as texts.
 TEST_F(ColoniesPageTest, TheHeaderGapSortsNothing) {
     Open(kColoniesPage);
-    EXPECT_EQ(Headers(), (std::vector<std::string>{"Province", "Settlers", "Growth", "Cost", "Chance", "Days",
+    EXPECT_EQ(Headers(), (std::vector<std::string>{"Province", "Population", "Growth", "Cost", "Chance", "Days",
                                                    "Natives", "Ferocity"}));
     const std::string key = Model()->GetSortKey();
     const bool ascending = Model()->IsAscending();
