@@ -16,13 +16,13 @@ class ColoniesPageTest : public LedgerFixture {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(LedgerFixture::SetUp());
-        // The capital is a city; the second province and a third one are
-        // colonies.
-        Give(m_land[6], m_player);
+        // The capital is a city; the second province and a third one, from
+        // nobody's land, are colonies.
+        Give(m_land[9], m_player);
         m_player->UpdateProvinceTotals();
         m_land[0]->SetCitySize(CFixedPoint(5000000), false, false);
         m_land[1]->SetCitySize(CFixedPoint(250700), false, false);
-        m_land[6]->SetCitySize(CFixedPoint(999), false, false);
+        m_land[9]->SetCitySize(CFixedPoint(999), false, false);
     }
     std::vector<std::string> Cells(const CProvince& colony) const {
         std::vector<std::string> cells;
@@ -72,15 +72,15 @@ TEST_F(ColoniesPageTest, EachColonyShowsItsSettlersAndYearlyGrowth) {
 // Rows are keyed by the province: two colonies of one name keep both rows;
 // a colony without a name has none.
 TEST_F(ColoniesPageTest, ColoniesOfOneNameKeepTheirRowsAndANamelessOneHasNone) {
-    m_land[6]->SetName(m_land[1]->GetName());
+    m_land[9]->SetName(m_land[1]->GetName());
     Open(kColoniesPage);
     EXPECT_EQ(Model()->GetRowCount(), 2u);
     m_screen->OnLedgerButton();
     Frame();
-    m_land[6]->SetName("");
+    m_land[9]->SetName("");
     Open(kColoniesPage);
     EXPECT_EQ(Model()->GetRowCount(), 1u);
-    EXPECT_TRUE(Cells(*m_land[6]).empty());
+    EXPECT_TRUE(Cells(*m_land[9]).empty());
 }
 
 // The header's gap between the settlers and the growth sorts nothing; the

@@ -88,8 +88,10 @@ protected:
 TEST_F(TradeDeskTest, ListsTheKnownOwnedCentresWithTheirFigures) {
     CProvince& ours = *m_land[0];
     CProvince& theirs = *m_land[2];
-    CProvince& unknown = *m_land[6];
-    CProvince& nobodys = *m_land[7];
+    ASSERT_GE(m_land.size(), 11u);
+    // Beyond the five countries' land, which the player knows.
+    CProvince& unknown = *m_land[9];
+    CProvince& nobodys = *m_land[10];
     Give(&unknown, m_others[1]);
     nobodys.Discover(m_player->GetTag(), State().GetCurrentDate(), false, false);
     ASSERT_FALSE(unknown.IsDiscoveredBy(m_player->GetTag()));
