@@ -1,6 +1,7 @@
-// kt7ledgerbench: the statistics ledger's country comparison page (page 0),
-// its current wars (29) and advisors (2) for the country with the most provinces of the full-size generated world
-// (the sample world's data with the full map, 250 countries), as kt7sim
+// kt7ledgerbench: the statistics ledger's pages (the country comparison,
+// current wars, advisors, trade desk and country overview) for the country
+// with the most provinces of the full-size generated world (the sample
+// world's data with the full map, 250 countries), as kt7sim
 // sets it up, the window made from the checkout's interface/ledger.gui over
 // no graphics: milliseconds per build of the page, and per rebuild of the
 // shown rows after a scroll. Build Release to measure:
@@ -91,6 +92,10 @@ void LedgerCountryComparisonBuild(benchmark::State& state) { LedgerPageBuild(sta
 void LedgerCurrentWarsBuild(benchmark::State& state) { LedgerPageBuild(state, 29); }
 // Every pool and every court.
 void LedgerAdvisorsBuild(benchmark::State& state) { LedgerPageBuild(state, 2); }
+// The trade desk (every centre with the player's chances) and the country
+// overview (every owned province).
+void LedgerTradeDeskBuild(benchmark::State& state) { LedgerPageBuild(state, 23); }
+void LedgerCountryOverviewBuild(benchmark::State& state) { LedgerPageBuild(state, 8); }
 
 void LedgerScrollRebuild(benchmark::State& state) {
     SLedgerBenchWorld world;
@@ -128,6 +133,8 @@ void LedgerScrollRebuild(benchmark::State& state) {
 BENCHMARK(LedgerCountryComparisonBuild)->Name("Ledger/CountryComparisonBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(LedgerCurrentWarsBuild)->Name("Ledger/CurrentWarsBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(LedgerAdvisorsBuild)->Name("Ledger/AdvisorsBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(LedgerTradeDeskBuild)->Name("Ledger/TradeDeskBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(LedgerCountryOverviewBuild)->Name("Ledger/CountryOverviewBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(LedgerScrollRebuild)->Name("Ledger/ScrollRebuild")->Unit(benchmark::kMillisecond)->Iterations(200);
 
 BENCHMARK_MAIN();

@@ -547,6 +547,35 @@ void CChangePriorityInCotCommand::Execute() {
     RefreshEconomyOrderLedger(GetTag());
 }
 
+CAutoSendMerchantsCommand::CAutoSendMerchantsCommand(const CCountryTag& tag, bool on)
+    : CCountryCommand(KW_AUTO_SEND_MERCHANTS, tag), m_on(on) {}
+
+void CAutoSendMerchantsCommand::WriteMembers(CWriter& writer) const {
+    CCountryCommand::WriteMembers(writer);
+    writer.WriteBool(KW_VALUE, m_on);
+}
+
+void CAutoSendMerchantsCommand::ReadToken(CReader& reader, int32_t keyId) {
+    if (keyId == KW_VALUE) {
+        reader.ReadBool(m_on);
+        return;
+    }
+    CCountryCommand::ReadToken(reader, keyId);
+}
+
+std::unique_ptr<CCommand> CAutoSendMerchantsCommand::CloneCommand(const std::string&) const {
+    return std::make_unique<CAutoSendMerchantsCommand>(*this);
+}
+
+bool CAutoSendMerchantsCommand::IsValidInGame() const { return GetTag().IsValid() && GetCountry(GetTag()); }
+
+void CAutoSendMerchantsCommand::Execute() {
+    CCountry* country = GetCountry(GetTag());
+    if (!country) return;
+    country->SetAutoSendMerchants(m_on);
+    RefreshEconomyOrderLedger(GetTag());
+}
+
 CDestroyCoTCommand::CDestroyCoTCommand(const CCountryTag& tag, int32_t province)
     : CCountryCommand(KW_DESTROY_COT, tag), m_province(province) {}
 

@@ -207,6 +207,29 @@ private:
     int32_t m_priority;
 };
 
+// Automatic merchant sending switched on or off for the country: the
+// ledger's trade page posts it, so that every machine's country holds the
+// same flag (it decides daily merchant orders and is saved). Carries the
+// box's new state, not a toggle, so two posts before an execution agree.
+class CAutoSendMerchantsCommand : public CCountryCommand {
+public:
+    explicit CAutoSendMerchantsCommand(const CCountryTag& tag = CCountryTag(), bool on = false);
+    bool IsOn() const { return m_on; }
+    // country, value = yes or no.
+    void WriteMembers(CWriter& writer) const override;
+    void ReadToken(CReader& reader, int32_t keyId) override;
+    std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
+    // Sets the flag; the ledger shows it again.
+    void Execute() override;
+
+protected:
+    // The tag names a country of the country table.
+    bool IsValidInGame() const override;
+
+private:
+    bool m_on;
+};
+
 // The centre of trade in one of the country's own provinces ends; the
 // country loses prestige (economy value 33).
 class CDestroyCoTCommand : public CCountryCommand {

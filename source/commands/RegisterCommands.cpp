@@ -121,6 +121,8 @@ void RegisterCommands() {
     RegisterCommand(std::make_unique<CWriteToChatBuffer>());
     // The developer console's cheats, for a game without network.
     RegisterCommand(std::make_unique<CConsoleCheatCommand>());
+    // The ledger's automatic merchant switch, after every earlier order.
+    RegisterCommand(std::make_unique<CAutoSendMerchantsCommand>());
     // The large-file transfer's three come after the game's own.
     RegisterFileTransferCommands();
     // Then the meta server's messages, for the lobby client.

@@ -206,6 +206,9 @@ private:
     bool HasGraphWidget() const { return m_graphWidget != nullptr; }
 
     // The page built, and its table and graph widgets shown.
+    // --- pages 20 and 21: the ledger book's income or costs ---------------
+    void BuildBookPage(bool costs);
+
     void TurnTo(int32_t page);
     // A part of the window by name (icon, text, check box ...), and a
     // sub-window, shown or hidden; nothing when missing.

@@ -107,3 +107,7 @@ std::vector<SArtFile> MakeProposalArtFiles();
 // the friendly tie in its two forms, the hostile marker, the casus belli and
 // embargo of either side and the truce, 24 x 24 each.
 std::vector<SArtFile> MakeLedgerRelationArtFiles();
+// The ledger trade page's pictures (below gfx/interface/,
+// LedgerEconomyArt.cpp): seven column heads and four priority marks, written
+// after the outliner's.
+std::vector<SArtFile> MakeLedgerEconomyArtFiles();

@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     if (const int result = WriteToolFiles("artgen", argv[1], MakeProposalArtFiles())) return result;
     // The ledger's relation marks.
     if (const int result = WriteToolFiles("artgen", argv[1], MakeLedgerRelationArtFiles())) return result;
+    // The ledger's trade page.
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeLedgerEconomyArtFiles())) return result;
     // The flags follow the countries the folder lists.
     std::vector<SArtFile> flags;
     std::string error;

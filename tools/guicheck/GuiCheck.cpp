@@ -35,8 +35,8 @@ struct SGuiCheckFinding {
 bool IsDialogGuiType(const CGuiType* type) { return dynamic_cast<const CKT7DialogGuiType*>(type) != nullptr; }
 bool IsWindowGuiType(const CGuiType* type) { return dynamic_cast<const CWindowType*>(type) != nullptr; }
 bool IsPositionGuiType(const CGuiType* type) { return dynamic_cast<const CGuiPositionType*>(type) != nullptr; }
-bool IsGuiButtonGuiType(const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }
 bool IsIconGuiType(const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }
+bool IsGuiButtonGuiType(const CGuiType* type) { return dynamic_cast<const CGuiButtonType*>(type) != nullptr; }
 
 // The types the game asks for by name, whatever the screens' files hold.
 struct SHardWiredGuiType {
@@ -312,6 +312,18 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
     {"pie_text", "instantTextBoxType",
      [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
+    // The ledger trade page's column heads and autosend priority marks.
+    {"ledger_COT_autosend", "iconType", IsIconGuiType},
+    {"ledger_COT_monopoly", "iconType", IsIconGuiType},
+    {"ledger_COT_free_slot", "iconType", IsIconGuiType},
+    {"ledger_COT_number_merchants", "iconType", IsIconGuiType},
+    {"ledger_COT_placement_cost", "iconType", IsIconGuiType},
+    {"ledger_COT_chance", "iconType", IsIconGuiType},
+    {"ledger_COT_merchant_enroute", "iconType", IsIconGuiType},
+    {"ledger_autosend_priorities_small_none", "iconType", IsIconGuiType},
+    {"ledger_autosend_priorities_small_low", "iconType", IsIconGuiType},
+    {"ledger_autosend_priorities_small_medium", "iconType", IsIconGuiType},
+    {"ledger_autosend_priorities_small_high", "iconType", IsIconGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a

@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         SKeysCase{"change_investment_empty", [] { return std::make_unique<CChangeInvestmentCommand>(KeysTag("VEL")); }, "tickstamp=40\nistargetasynchronous=no\nidentity=7\ncountry=\"VEL\"\n}\n"},
         SKeysCase{"send_merchant", [] { return std::make_unique<CSendMerchantCommand>(KeysTag("VEL"), 3); }, "tickstamp=40\nistargetasynchronous=no\nidentity=7\ncountry=\"VEL\"\nlocation=3\n}\n"},
         SKeysCase{"change_cot_priority", [] { return std::make_unique<CChangePriorityInCotCommand>(KeysTag("VEL"), 3, 2); }, "tickstamp=40\nistargetasynchronous=no\nidentity=7\ncountry=\"VEL\"\nlocation=3\npriority=2\n}\n"},
+        SKeysCase{"auto_send_merchants", [] { return std::make_unique<CAutoSendMerchantsCommand>(KeysTag("VEL"), true); }, "tickstamp=40\nistargetasynchronous=no\nidentity=7\ncountry=\"VEL\"\nvalue=yes\n}\n"},
         SKeysCase{"destroy_cot", [] { return std::make_unique<CDestroyCoTCommand>(KeysTag("VEL"), 3); }, "tickstamp=40\nistargetasynchronous=no\nidentity=7\ncountry=\"VEL\"\nlocation=3\n}\n"},
         SKeysCase{"change_advisor", [] { return std::make_unique<CChangeAdvisorCommand>(KeysTag("VEL"), CId(), 1); }, "tickstamp=40\nistargetasynchronous=no\nidentity=7\ncountry=\"VEL\"\nindex=1\n}\n"},
         SKeysCase{"send_colonist", [] { return std::make_unique<CSendColonistCommand>(KeysTag("VEL"), 10); }, "tickstamp=40\nistargetasynchronous=no\nidentity=7\ncountry=\"VEL\"\nlocation=10\n}\n"},

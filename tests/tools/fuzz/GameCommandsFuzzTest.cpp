@@ -47,11 +47,12 @@ TEST(GameCommandsFuzzTest, SeedsDecodeAsEveryRegisteredClassAndKeepThePromises) 
         EXPECT_NE(dynamic_cast<const CGameCommand*>(command.get()), nullptr) << name;
         classes.insert(typeid(*command).name());
     }
-    // The game registers ninety classes (the large-file transfer's three the
-    // last, the assault order, the ten orders that reshape units, the four a
-    // unit carries out where it stands, the game's end mark and the console's
-    // cheats among them); each has a frame.
-    EXPECT_EQ(classes.size(), 90u);
+    // The game registers ninety-one classes (the large-file transfer's three
+    // the last, the assault order, the ten orders that reshape units, the four
+    // a unit carries out where it stands, the game's end mark, the console's
+    // cheats and the ledger's automatic merchant switch among them); each has
+    // a frame.
+    EXPECT_EQ(classes.size(), 91u);
 }
 
 TEST(GameCommandsFuzzTest, FilledSeedsCarryRealCountryTags) {

@@ -295,6 +295,10 @@ std::vector<std::pair<std::string, std::string>> MakeGameCommandSeeds() {
         seeds.emplace_back("diplomaticactioncommand-" + GetTokenText(keyword) + "-end.bin",
                            GameCommandBytes(EncodeCommandFrame(ending)));
     }
+    // The ledger's automatic merchant switch.
+    CAutoSendMerchantsCommand autoSend(FindCountryTag("SWE"), true);
+    StampGameCommandSeed(autoSend, identity++);
+    seeds.emplace_back("auto_send_merchants-filled.bin", GameCommandBytes(EncodeCommandFrame(autoSend)));
     seeds.emplace_back("commandlist.bin", GameCommandBytes(WriteCommandListPayload(fresh)));
     return seeds;
 }

@@ -102,6 +102,8 @@ constexpr int32_t kPlayerCommandKeywords[] = {
     KW_SEIZE_COLONY,         KW_SCORCH_EARTH,
     // The developer console's cheats (the target's game has no network).
     KW_CONSOLE_CHEAT,
+    // The ledger's automatic merchant switch.
+    KW_AUTO_SEND_MERCHANTS,
 };
 
 // A machine with no players entry: it may send for no country.
@@ -337,6 +339,8 @@ std::vector<std::pair<std::string, std::string>> MakePlayerCommandSeeds() {
                                                    std::vector<int32_t>{1, 0, 1}));
     add("send_merchant", std::make_unique<CSendMerchantCommand>(a, capital));
     add("change_cot_priority", std::make_unique<CChangePriorityInCotCommand>(a, capital, 2));
+    add("auto_send_merchants", std::make_unique<CAutoSendMerchantsCommand>(a, true));
+    add("auto_send_merchants-off", std::make_unique<CAutoSendMerchantsCommand>(a, false));
     add("create_cot", std::make_unique<CCreateCoTCommand>(a, capital));
     add("destroy_cot-foreign", std::make_unique<CDestroyCoTCommand>(a, foreign));
     add("change_advisor", std::make_unique<CChangeAdvisorCommand>(a, CId(), 1));
