@@ -20,6 +20,7 @@
 #include "ingame/KT7Idler.h"
 #include "ledger/GraphLedgerGraphics.h"
 #include "ledger/GraphPageFigures.h"
+#include "ledger/LedgerRows.h"
 #include "ledger/PieChartLedgerGraphical.h"
 #include "ledger/RowLedgerGraphics.h"
 #include "ledger/StatisticsLedger.h"
@@ -30,12 +31,6 @@ namespace {
 // shifted by (the bottom strip under it holds the legend).
 constexpr int32_t kGraphWidth = CGraphLedgerData::kDefaultWidth;
 constexpr int32_t kGraphLineHeight = 380;
-
-CCountry* PlayerCountry() {
-    const CGameState* state = GetGameState();
-    if (!state || !GetCountryDatabase()) return nullptr;
-    return GetCountry(state->GetPlayerTag());
-}
 
 const CGraphStatistics* PageStatistics(int32_t page) {
     const CGameState* state = GetGameState();
@@ -82,7 +77,7 @@ void CStatisticsLedger::BuildStatisticsGraphPage(int32_t page) {
     ShowPart(background, true);
     m_graphData = std::make_unique<CGraphLedgerData>();
     const CGraphStatistics* statistics = PageStatistics(page);
-    const CCountry* player = PlayerCountry();
+    const CCountry* player = ledger_rows::PlayerCountry();
     if (statistics && player && statistics->HasItems()) {
         // Colours follow the list's places: a country without samples of
         // its own (come into being since the last year's) leaves a gap.
@@ -134,7 +129,7 @@ void CStatisticsLedger::BuildPieChartsPage() {
     const int32_t centreY = screenHeight / 2 - ulY;
 
     // Without a province of the player's every pie stays empty.
-    const CCountry* player = PlayerCountry();
+    const CCountry* player = ledger_rows::PlayerCountry();
     const std::string other = LedgerText("LEDGER_OTHER");
     std::vector<SLedgerPieSlice> lists[4];
     if (player) {
@@ -167,7 +162,7 @@ void CStatisticsLedger::BuildTechnologyOverviewPage() {
     int32_t ulX = 0, ulY = 0, lrX = 0, lrY = 0;
     GetTypePosition("ledger_UL", ulX, ulY);
     GetTypePosition("ledger_LR", lrX, lrY);
-    if (const CCountry* player = PlayerCountry()) {
+    if (const CCountry* player = ledger_rows::PlayerCountry()) {
         std::vector<SLedgerRowBlock> blocks =
             TechnologyOverviewBlocks(*player, [this](const std::string& key) { return LedgerText(key); });
         m_rowWidget = new CRowLedgerGraphics(std::move(blocks), m_screen.GetGui(), lrY, screenWidth / 2 - ulX,
