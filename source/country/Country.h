@@ -52,6 +52,7 @@ class CKT7Idler;
 class CLeader;
 class CLedger;
 class CLoan;
+class CMessage;
 class CMonarch;
 class COwnerArea;
 class MessageParameterList;
@@ -306,6 +307,16 @@ public:
     // its commands: this machine's one screen, the game state's current one
     // (null without a game or a screen).
     CKT7Idler* GetIdler() const;
+    // The answers of the country's messages (bound through
+    // BindGotoMessageCountry and BindGotoMessageUnit). Neither reads the
+    // answer or the parameters: a popup's button and a log entry act alike.
+    // The map goes to the capital of the message's first country (nothing
+    // for an empty or "XXX" tag); true, so a popup stays open.
+    bool GotoMessageCountry(const CMessage& message) const;
+    // The country's first unit standing in the message's province, when it
+    // is the player's, becomes the one selection and the map goes there:
+    // false, so the popup closes. True, and nothing done, otherwise.
+    bool GotoMessageUnit(const CMessage& message) const;
 
     // --- military -----------------------------------------------------------
     const std::vector<std::unique_ptr<CUnit>>& GetUnits() const { return m_units; }

@@ -164,16 +164,6 @@ private:
     int32_t m_extra;
 };
 
-// A message whose log entry, acted on, centres the map on the message's
-// province (a country's message: its capital when the message was sent).
-class CCentreOnProvinceMessage : public CMessage {
-public:
-    using CMessage::CMessage;
-    std::unique_ptr<CMessage> Clone() const override;
-    // False when the message has no province.
-    bool Activate() override;
-};
-
 // A message with its owner's answer: its popup's buttons and its log entry
 // call it (the log entry with the answer the message holds).
 class CFunctionMessage : public CMessage {

@@ -6,6 +6,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "core/FixedPoint.h"
+#include "country/CountryMessageAnswers.h"
 #include "data/Random.h"
 #include "game/GameRunCounts.h"
 #include "map/Map.h"
@@ -89,7 +90,9 @@ void CRebelManager::MakeIndependent(const CCountryTag& tag, const std::vector<in
         parameters.Append({"ACTOR", nation->GetName()});
         const CCountry* former = ::GetCountry(firstOwner);
         parameters.Append({"OPRESSOR", former ? former->GetName() : std::string()});
-        ShowMessage(CMessage(FindMessageType("INDEPENDANCE"), parameters, tag, IndependenceProvinceAt(nation->GetCapital()), tag));
+        GetMessageHandler()->ShowMessage(CMessage(FindMessageType("INDEPENDANCE"), parameters, tag,
+                                                  IndependenceProvinceAt(nation->GetCapital()), tag),
+                                         BindGotoMessageCountry(tag));
     }
 }
 
