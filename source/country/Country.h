@@ -317,6 +317,12 @@ public:
     // is the player's, becomes the one selection and the map goes there:
     // false, so the popup closes. True, and nothing done, otherwise.
     bool GotoMessageUnit(const CMessage& message) const;
+    // What the player hears of a new ruler, a regency, and the country's
+    // coming into a union under the senior partner: the player's own
+    // message, or the onlookers' to a player who knows the capital.
+    void AnnounceNewRuler(const std::string& oldName, bool oldRegent) const;
+    void AnnounceRegency() const;
+    void AnnounceUnionUnder(const CCountry& senior) const;
 
     // --- military -----------------------------------------------------------
     const std::vector<std::unique_ptr<CUnit>>& GetUnits() const { return m_units; }
@@ -1069,8 +1075,6 @@ private:
     // Ends the union (its relation and both links) with the messages.
     void EndUnion(CRelation* relation, const CCountry& senior, const CCountry& junior, const std::string& king,
                   bool toJunior);
-    void AnnounceNewRuler(const std::string& oldName, bool oldRegent) const;
-    void AnnounceRegency() const;
     // Fires the on-action in a new event scope of this country.
     void FireOnAction(const char* name);
     // The daily steps of the leaders and the loans.

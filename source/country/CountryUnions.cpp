@@ -295,27 +295,30 @@ bool CCountry::TryPersonalUnion() {
     GetCountryDayLog().NewUnion(senior, *this);
     GetCountryDayLog().NewRuler(*this, "union");
 
+    AnnounceUnionUnder(senior);
+    return true;
+}
+
+void CCountry::AnnounceUnionUnder(const CCountry& senior) const {
     const int32_t player = UnionPlayerIndex();
     const char* type = nullptr;
     if (player == senior.GetTag().GetIndex()) type = "UNIONWEMASTER";
     else if (player == m_tag.GetIndex()) type = "UNIONWELESSER";
     else if (UnionPlayerKnows(senior) || UnionPlayerKnows(*this)) type = "UNIONOTHER";
-    if (type) {
-        const std::string title = senior.GetRulerTitle();
-        MessageParameterList parameters;
-        parameters.Append({"MONARCHTITLE", UnionText("MY") + " " + title});
-        parameters.Append({"ACTUALMONARCHTITLE", UnionText("MY") + " " + title});
-        parameters.Append({"TITLE", title});
-        parameters.Append({"MESSENGER", UnionText("MESSAGE_HEAD_CHAN")});
-        parameters.Append({"INHERITED", GetName()});
-        parameters.Append({"COUNTRY", senior.GetName()});
-        // The lesser partner's player is answered by the senior partner,
-        // every other by the country that came into the union.
-        const bool lesser = player == m_tag.GetIndex() && player != senior.GetTag().GetIndex();
-        SendUnionMessage(type, parameters, senior.GetTag(), m_tag,
-                         BindGotoMessageCountry(lesser ? senior.GetTag() : m_tag));
-    }
-    return true;
+    if (!type) return;
+    const std::string title = senior.GetRulerTitle();
+    MessageParameterList parameters;
+    parameters.Append({"MONARCHTITLE", UnionText("MY") + " " + title});
+    parameters.Append({"ACTUALMONARCHTITLE", UnionText("MY") + " " + title});
+    parameters.Append({"TITLE", title});
+    parameters.Append({"MESSENGER", UnionText("MESSAGE_HEAD_CHAN")});
+    parameters.Append({"INHERITED", GetName()});
+    parameters.Append({"COUNTRY", senior.GetName()});
+    // The lesser partner's player is answered by the senior partner,
+    // every other by the country that came into the union.
+    const bool lesser = player == m_tag.GetIndex() && player != senior.GetTag().GetIndex();
+    SendUnionMessage(type, parameters, senior.GetTag(), m_tag,
+                     BindGotoMessageCountry(lesser ? senior.GetTag() : m_tag));
 }
 
 bool CCountry::TrySuccessionWar() {

@@ -198,15 +198,26 @@ public:
     virtual void Present(const CMessage& message) = 0;
 };
 
-// Keeps a copy of every message presented to it.
+// Keeps a copy of every message presented to it, and the owner's answer
+// each came with.
 class CRecordingMessagePresenter : public CMessagePresenter {
 public:
-    void Present(const CMessage& message) override { m_messages.push_back(message); }
+    void Present(const CMessage& message) override {
+        m_messages.push_back(message);
+        const FMessageCallback* callback = message.GetCallback();
+        m_callbacks.push_back(callback ? *callback : FMessageCallback());
+    }
     const std::vector<CMessage>& GetMessages() const { return m_messages; }
-    void Clear() { m_messages.clear(); }
+    // In the order of the messages; empty for a message without one.
+    const std::vector<FMessageCallback>& GetCallbacks() const { return m_callbacks; }
+    void Clear() {
+        m_messages.clear();
+        m_callbacks.clear();
+    }
 
 private:
     std::vector<CMessage> m_messages;
+    std::vector<FMessageCallback> m_callbacks;
 };
 
 class CMessageHandler {

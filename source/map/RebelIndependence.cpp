@@ -84,7 +84,9 @@ void CRebelManager::MakeIndependent(const CCountryTag& tag, const std::vector<in
     nation->CheckCapital();
     const CProvince* capital = IndependenceProvinceAt(nation->GetCapital());
     const int32_t player = GetPlayerCountryIndex();
-    if (capital && (!IsFogOfWarOn() || (player > 0 && capital->IsDiscoveredBy(player)))) {
+    // Heard of by a player who knows the new country's capital (anyone while
+    // discovery is off).
+    if (capital && player > 0 && capital->IsDiscoveredBy(player)) {
         MessageParameterList parameters;
         parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_CHAN")});
         parameters.Append({"ACTOR", nation->GetName()});
