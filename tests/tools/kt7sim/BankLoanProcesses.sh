@@ -48,4 +48,7 @@ for side in host client; do
     tr -d '\r' <"$side.kt7" | tr '\n' ' ' | grep -q 'loan={ *id={ *id=900001 *type=4713 *} *lender="---"' ||
         fail "the $side's save holds no bank loan of the order's id"
 done
+# Only the borrower's player hears of it.
+[ "$(grep -c "We have borrowed" host/logs/game.log)" -eq 1 ] || fail "the host's player was not told of the loan once"
+[ "$(grep -c "We have borrowed" client/logs/game.log)" -eq 0 ] || fail "the joiner's player was told of another's loan"
 echo "bank loan processes: one loan line for the player, none for nobody, $days days in step with loan 900001"
