@@ -21,11 +21,13 @@
 #include "game/GameState.h"
 #include "ingame/ChatSender.h"
 #include "ingame/KT7Idler.h"
+#include "map/ConstructionKinds.h"
 #include "map/GraphicalMap.h"
 #include "map/RebelManager.h"
 #include "military/Combat.h"
 #include "military/Unit.h"
 #include "military/War.h"
+#include "rules/Building.h"
 #include "ostrevainelib/text/TextTestSupport.h"
 #include "source/commands/CommandWorld.h"
 #include "source/map/RecordingGraphicalMap.h"
@@ -121,6 +123,13 @@ void NavalBattleOrmVel() {
     CPlacedCombat<CNavalCombat>(CProvinceWorld::P(9), "ORM", "VEL").PostNavalEndMessage(true, {});
 }
 void BankLoanOf(const char* tag) { CTakeBankLoanCommand(CProvinceWorld::Tag(tag)).Execute(); }
+// A temple finished in the province (by its owner).
+void TempleFinishedIn(int32_t province) {
+    CBuildingConstruction temple;
+    temple.SetBuiltType(GetBuildingDatabase()->Find("temple"));
+    temple.SetProvince(&CProvinceWorld::P(province));
+    temple.OnComplete();
+}
 void AdvisorOfDies(const char* tag) {
     CAdvisor advisor;
     advisor.SetName("Piet");
@@ -233,6 +242,18 @@ const SPopupOwnerRow kRows[] = {
      ESight::SEEN, {"STABDROP", "STABINCREASE"}, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
     {"WarTaxSeen", [] { CProvinceWorld::Country("ORM").RaiseWarTaxes(); }, "VEL", ESight::SEEN,
      {"WARTAX", "WARTAX_OTHER"}, "WARTAX_OTHER", CountryText(), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"BankruptOwn", [] { CProvinceWorld::Country("VEL").GoBankrupt(); }, "VEL", ESight::SEEN,
+     {"BANKRUPT", "BANKRUPT_OTHER"}, "BANKRUPT", CountryText(), true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"BankruptSeen", [] { CProvinceWorld::Country("ORM").GoBankrupt(); }, "VEL", ESight::SEEN,
+     {"BANKRUPT", "BANKRUPT_OTHER"}, "BANKRUPT_OTHER", CountryText(), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"BankruptUnseen", [] { CProvinceWorld::Country("ORM").GoBankrupt(); }, "VEL", ESight::UNSEEN,
+     {"BANKRUPT", "BANKRUPT_OTHER"}, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // A finished building, told to its owner's player; the screen's own
+    // answer is the dispatcher's, not the raiser's.
+    {"BuildingOwn", [] { TempleFinishedIn(1); }, "VEL", ESight::SEEN, {"BUILDING_DONE"}, "BUILDING_DONE",
+     {"NAME", "PROV"}, true, "VEL", "VEL", 1, EAnswer::NONE, ""},
+    {"BuildingOther", [] { TempleFinishedIn(3); }, "VEL", ESight::SEEN, {"BUILDING_DONE"}, nullptr, {}, true, "", "",
+     0, EAnswer::NONE, ""},
     // A chat line shows as it was typed, also when it reads like a text key.
     {"ChatLine", [] { ShowChatLineMessage("YES", CProvinceWorld::Tag("VEL")); }, "VEL", ESight::SEEN,
      {"CHATMESSAGE"}, "CHATMESSAGE", {"TEXT"}, true, "VEL", "---", 2, EAnswer::NONE, "", " Said: YES"},
