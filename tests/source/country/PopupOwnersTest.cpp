@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/GovernanceCommands.h"
 #include "country/Advisor.h"
 #include "country/CountryMessageAnswers.h"
 #include "country/CountrySession.h"
@@ -27,8 +28,9 @@
 #include "military/Combat.h"
 #include "military/Unit.h"
 #include "military/War.h"
-#include "rules/Building.h"
 #include "ostrevainelib/text/TextTestSupport.h"
+#include "rules/Building.h"
+#include "rules/Idea.h"
 #include "source/commands/CommandWorld.h"
 #include "source/map/RecordingGraphicalMap.h"
 #include "system/Sound.h"
@@ -129,6 +131,9 @@ void TempleFinishedIn(int32_t province) {
     temple.SetBuiltType(GetBuildingDatabase()->Find("temple"));
     temple.SetProvince(&CProvinceWorld::P(province));
     temple.OnComplete();
+}
+void IdeaTakenBy(const char* tag) {
+    CChangeIdea(CProvinceWorld::Tag(tag), GetIdeaDatabase().Find("tolerant_faith"), 0).Execute();
 }
 void AdvisorOfDies(const char* tag) {
     CAdvisor advisor;
@@ -248,6 +253,13 @@ const SPopupOwnerRow kRows[] = {
      {"BANKRUPT", "BANKRUPT_OTHER"}, "BANKRUPT_OTHER", CountryText(), true, "ORM", "---", 4, EAnswer::NONE, ""},
     {"BankruptUnseen", [] { CProvinceWorld::Country("ORM").GoBankrupt(); }, "VEL", ESight::UNSEEN,
      {"BANKRUPT", "BANKRUPT_OTHER"}, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // A national idea taken, told by the command that is carried out.
+    {"IdeaOwn", [] { IdeaTakenBy("VEL"); }, "VEL", ESight::SEEN, {"NEWIDEAWE", "NEWIDEAOTHER"}, "NEWIDEAWE",
+     CountryText({"MESSENGER", "IDEA", "COUNTRY"}), true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"IdeaSeen", [] { IdeaTakenBy("ORM"); }, "VEL", ESight::SEEN, {"NEWIDEAWE", "NEWIDEAOTHER"}, "NEWIDEAOTHER",
+     CountryText({"MESSENGER", "IDEA", "COUNTRY"}), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"IdeaUnseen", [] { IdeaTakenBy("ORM"); }, "VEL", ESight::UNSEEN, {"NEWIDEAWE", "NEWIDEAOTHER"}, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
     // A finished building, told to its owner's player; the screen's own
     // answer is the dispatcher's, not the raiser's.
     {"BuildingOwn", [] { TempleFinishedIn(1); }, "VEL", ESight::SEEN, {"BUILDING_DONE"}, "BUILDING_DONE",
