@@ -11,6 +11,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../main/CommandBlocks.cmake)
 
 file(WRITE ${WORK}/script.txt
 "move 512 384
@@ -109,20 +110,7 @@ endif()
 
 # The bank loan: one pause order of the player's, the game paused, the
 # popup shown and gone after its button.
-string(REPLACE "\n" ";" lines "${output}")
-set(blocks "")
-set(in_block FALSE)
-foreach(line IN LISTS lines)
-  if(line STREQUAL "pauses")
-    set(in_block TRUE)
-    set(block "")
-  elseif(in_block AND line STREQUAL "end")
-    set(in_block FALSE)
-    list(APPEND blocks "[${block}]")
-  elseif(in_block)
-    string(APPEND block "${line}|")
-  endif()
-endforeach()
+command_blocks("${output}" blocks pauses)
 list(LENGTH blocks count)
 if(NOT count EQUAL 2)
   message(FATAL_ERROR "expected two pause answers:\n${output}")
@@ -131,7 +119,7 @@ list(GET blocks 0 before)
 list(GET blocks 1 after)
 string(REGEX MATCHALL "pausegame=" orders "${after}")
 list(LENGTH orders posted)
-if(NOT before STREQUAL "[]" OR NOT posted EQUAL 1 OR NOT after MATCHES "value=no\\|[^}]*option=yes")
+if(NOT before STREQUAL "\n" OR NOT posted EQUAL 1 OR NOT after MATCHES "value=no\n[^}]*option=yes")
   message(FATAL_ERROR "the bank loan's popup did not post one pause order: ${before} ${after}")
 endif()
 if(NOT output MATCHES "\npaused yes\npauses\n[^}]*}\nend\npopup DefaultPopup [0-9-]+ [0-9-]+\nend\nclick DefaultPopup/CenterOK at [0-9]+ [0-9]+\nend\n")
