@@ -19,6 +19,7 @@
 #include "country/Advisor.h"
 #include "country/CountryMessageAnswers.h"
 #include "country/CountrySession.h"
+#include "data/Random.h"
 #include "game/GameState.h"
 #include "ingame/ChatSender.h"
 #include "ingame/KT7Idler.h"
@@ -362,6 +363,30 @@ TEST_P(PopupOwnersTest, TheRaiserTellsWhomItShould) {
 
 INSTANTIATE_TEST_SUITE_P(Raisers, PopupOwnersTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<SPopupOwnerRow>& info) { return info.param.name; });
+
+// Machines with different players build different messages or none: the
+// building draws nothing from the game's stream, whoever plays and whatever
+// the player has seen.
+TEST_F(PopupOwnersWorld, TellingDrawsNothingFromTheGamesStream) {
+    void (*const raisers[])() = {[] { NewRulerOf("ORM"); }, [] { RegencyOf("ORM"); }, OrmUnderVel,
+                                 LandBattleVelOrm,          NavalBattleOrmVel,         [] { AdvisorOfDies("ORM"); },
+                                 [] { CProvinceWorld::Country("ORM").RaiseWarTaxes(); }};
+    const struct {
+        const char* player;
+        ESight sight;
+    } situations[] = {{"VEL", ESight::SEEN}, {"VEL", ESight::UNSEEN}, {"ORM", ESight::DISCOVERY_OFF},
+                      {"KAL", ESight::SEEN}};
+    for (const auto& situation : situations) {
+        Situation(situation.player, situation.sight);
+        for (size_t i = 0; i < std::size(raisers); ++i) {
+            SCOPED_TRACE(::testing::Message() << situation.player << " raiser " << i);
+            const int32_t draws = GameRandomDrawCount;
+            raisers[i]();
+            EXPECT_EQ(GameRandomDrawCount, draws);
+        }
+    }
+    EXPECT_FALSE(m_messages.GetMessages().empty());
+}
 
 // --- the answers on a screen ------------------------------------------------------------------
 
