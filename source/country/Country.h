@@ -52,6 +52,7 @@ class CKT7Idler;
 class CLeader;
 class CLedger;
 class CLoan;
+class CMessage;
 class CMonarch;
 class COwnerArea;
 class MessageParameterList;
@@ -306,6 +307,22 @@ public:
     // its commands: this machine's one screen, the game state's current one
     // (null without a game or a screen).
     CKT7Idler* GetIdler() const;
+    // The answers of the country's messages (bound through
+    // BindGotoMessageCountry and BindGotoMessageUnit). Neither reads the
+    // answer or the parameters: a popup's button and a log entry act alike.
+    // The map goes to the capital of the message's first country (nothing
+    // for an empty or "XXX" tag); true, so a popup stays open.
+    bool GotoMessageCountry(const CMessage& message) const;
+    // The country's first unit standing in the message's province, when it
+    // is the player's, becomes the one selection and the map goes there:
+    // false, so the popup closes. True, and nothing done, otherwise.
+    bool GotoMessageUnit(const CMessage& message) const;
+    // What the player hears of a new ruler, a regency, and the country's
+    // coming into a union under the senior partner: the player's own
+    // message, or the onlookers' to a player who knows the capital.
+    void AnnounceNewRuler(const std::string& oldName, bool oldRegent) const;
+    void AnnounceRegency() const;
+    void AnnounceUnionUnder(const CCountry& senior) const;
 
     // --- military -----------------------------------------------------------
     const std::vector<std::unique_ptr<CUnit>>& GetUnits() const { return m_units; }
@@ -1058,8 +1075,6 @@ private:
     // Ends the union (its relation and both links) with the messages.
     void EndUnion(CRelation* relation, const CCountry& senior, const CCountry& junior, const std::string& king,
                   bool toJunior);
-    void AnnounceNewRuler(const std::string& oldName, bool oldRegent) const;
-    void AnnounceRegency() const;
     // Fires the on-action in a new event scope of this country.
     void FireOnAction(const char* name);
     // The daily steps of the leaders and the loans.

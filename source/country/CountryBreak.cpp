@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryMessageAnswers.h"
 #include "country/CountryNotices.h"
 #include "country/CountryRebels.h"
 #include "country/GameRelations.h"
@@ -52,8 +53,10 @@ void AnnounceBreak(const CCountry& country) {
     MessageParameterList parameters = player ? player->UpdateTextParameters() : MessageParameterList();
     parameters.Append({"OTHER", country.GetName()});
     parameters.Append({"MESSENGER", BreakText("MESSAGE_HEAD_CHAN")});
-    // Acted on, the message shows the broken country's capital.
-    ShowMessage(CCentreOnProvinceMessage(FindMessageType(type), parameters, country.GetTag(), nullptr, CCountryTag()));
+    // Answered, the message shows the broken country's capital.
+    GetMessageHandler()->ShowMessage(
+        CMessage(FindMessageType(type), parameters, country.GetTag(), nullptr, CCountryTag()),
+        BindGotoMessageCountry(country.GetTag()));
 }
 
 // Ends the agreement as a relation, so that neither side's record nor the

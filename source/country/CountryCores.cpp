@@ -40,7 +40,7 @@ void SendCoreMessage(const CCountry& country, const char* type, CProvince* provi
 }
 
 void SendCultureMessage(const CCountry& country, const char* type, const CCulture* culture, bool gained) {
-    MessageParameterList parameters;
+    MessageParameterList parameters = country.UpdateTextParameters();
     parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_GOV")});
     if (gained) parameters.Append({"CULTURES", culture->GetName()});
     parameters.Append({"CULTURE", culture->GetName()});

@@ -372,7 +372,7 @@ std::string CCountry::GetInflationEffectsText() const {
 namespace {
 
 void SendTriggeredModifierMessage(const CCountry& country, const CTriggeredModifier& modifier, bool gained) {
-    MessageParameterList parameters;
+    MessageParameterList parameters = country.UpdateTextParameters();
     parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_GOV")});
     parameters.Append({"NAME", modifier.GetDisplayName()});
     parameters.Append({"EFFECT", modifier.GetEffectsText()});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/AIStrategy.h"
+#include "country/CountryMessageAnswers.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryDayLog.h"
@@ -336,7 +337,9 @@ void CCountry::AnnounceNewRuler(const std::string& oldName, bool oldRegent) cons
     }
     parameters.Append({"MOURN", mourn});
     if (!own) {
-        ShowMessage(CMessage(FindMessageType("NEWMONOTHER"), parameters, m_tag, nullptr, CCountryTag()));
+        GetMessageHandler()->ShowMessage(
+            CMessage(FindMessageType("NEWMONOTHER"), parameters, m_tag, nullptr, CCountryTag()),
+            BindGotoMessageCountry(m_tag));
         return;
     }
     const int32_t sound = FindSound("newmonarch", true);
@@ -356,7 +359,8 @@ void CCountry::AnnounceNewRuler(const std::string& oldName, bool oldRegent) cons
     TextSubstitutionList text = GetText(MakeSourceLocation("countryrulers", 3), status);
     text.AddString("MONARCHNAME", m_monarch->GetName());
     parameters.Append({"STAT", FormatText(text, GetSettings().GetTextVariantKey())});
-    ShowMessage(CMessage(FindMessageType("NEWMON"), parameters, m_tag, nullptr, CCountryTag()));
+    GetMessageHandler()->ShowMessage(CMessage(FindMessageType("NEWMON"), parameters, m_tag, nullptr, CCountryTag()),
+                                     BindGotoMessageCountry(m_tag));
 }
 
 void CCountry::AnnounceRegency() const {
@@ -366,6 +370,7 @@ void CCountry::AnnounceRegency() const {
     if (!own && !PlayerKnowsCapitalOf(*this, *player)) return;
     MessageParameterList parameters = UpdateTextParameters();
     parameters.Append({"ACTOR", GetName()});
-    ShowMessage(
-        CMessage(FindMessageType(own ? "REGENT" : "REGENTOTHER"), parameters, m_tag, nullptr, CCountryTag()));
+    GetMessageHandler()->ShowMessage(
+        CMessage(FindMessageType(own ? "REGENT" : "REGENTOTHER"), parameters, m_tag, nullptr, CCountryTag()),
+        BindGotoMessageCountry(m_tag));
 }

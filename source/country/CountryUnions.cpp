@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/StandingCommands.h"
 #include "country/Country.h"
+#include "country/CountryMessageAnswers.h"
 #include "country/CountrySession.h"
 #include "country/CountryDayLog.h"
 #include "country/CountryDatabase.h"
@@ -75,6 +77,14 @@ bool UnionPlayerKnows(const CCountry& country) {
 
 void SendUnionMessage(const char* type, const MessageParameterList& parameters, const CCountryTag& tag) {
     ShowMessage(CMessage(FindMessageType(type), parameters, tag, nullptr, CCountryTag()));
+}
+
+// A message about two countries, the first the one that gains; the answer
+// (when there is one) is the owner's.
+void SendUnionMessage(const char* type, const MessageParameterList& parameters, const CCountryTag& first,
+                      const CCountryTag& second, FMessageCallback answer) {
+    GetMessageHandler()->ShowMessage(CMessage(FindMessageType(type), parameters, first, nullptr, second),
+                                     std::move(answer));
 }
 
 // Every country of the table, in index order.
@@ -285,23 +295,30 @@ bool CCountry::TryPersonalUnion() {
     GetCountryDayLog().NewUnion(senior, *this);
     GetCountryDayLog().NewRuler(*this, "union");
 
+    AnnounceUnionUnder(senior);
+    return true;
+}
+
+void CCountry::AnnounceUnionUnder(const CCountry& senior) const {
     const int32_t player = UnionPlayerIndex();
     const char* type = nullptr;
     if (player == senior.GetTag().GetIndex()) type = "UNIONWEMASTER";
     else if (player == m_tag.GetIndex()) type = "UNIONWELESSER";
     else if (UnionPlayerKnows(senior) || UnionPlayerKnows(*this)) type = "UNIONOTHER";
-    if (type) {
-        const std::string title = senior.GetRulerTitle();
-        MessageParameterList parameters;
-        parameters.Append({"MONARCHTITLE", UnionText("MY") + " " + title});
-        parameters.Append({"ACTUALMONARCHTITLE", UnionText("MY") + " " + title});
-        parameters.Append({"TITLE", title});
-        parameters.Append({"MESSENGER", UnionText("MESSAGE_HEAD_CHAN")});
-        parameters.Append({"INHERITED", GetName()});
-        parameters.Append({"COUNTRY", senior.GetName()});
-        SendUnionMessage(type, parameters, senior.GetTag());
-    }
-    return true;
+    if (!type) return;
+    const std::string title = senior.GetRulerTitle();
+    MessageParameterList parameters;
+    parameters.Append({"MONARCHTITLE", UnionText("MY") + " " + title});
+    parameters.Append({"ACTUALMONARCHTITLE", UnionText("MY") + " " + title});
+    parameters.Append({"TITLE", title});
+    parameters.Append({"MESSENGER", UnionText("MESSAGE_HEAD_CHAN")});
+    parameters.Append({"INHERITED", GetName()});
+    parameters.Append({"COUNTRY", senior.GetName()});
+    // The lesser partner's player is answered by the senior partner,
+    // every other by the country that came into the union.
+    const bool lesser = player == m_tag.GetIndex() && player != senior.GetTag().GetIndex();
+    SendUnionMessage(type, parameters, senior.GetTag(), m_tag,
+                     BindGotoMessageCountry(lesser ? senior.GetTag() : m_tag));
 }
 
 bool CCountry::TrySuccessionWar() {
@@ -431,7 +448,11 @@ void CCountry::BeInheritedBy(const CCountryTag& heirTag) {
         parameters.Append({"MESSENGER", UnionText("MESSAGE_HEAD_CHAN")});
         parameters.Append({"INHERITED", GetName()});
         parameters.Append({"COUNTRY", heir->GetName()});
-        SendUnionMessage(player == heirTag.GetIndex() ? "INHERITWE" : "INHERITOTHER", parameters, heirTag);
+        // The heir's own player only reads of it; others may go to the heir.
+        if (player == heirTag.GetIndex())
+            SendUnionMessage("INHERITWE", parameters, heirTag, m_tag, FMessageCallback());
+        else
+            SendUnionMessage("INHERITOTHER", parameters, heirTag, m_tag, BindGotoMessageCountry(heirTag));
     }
     CEmpire& empire = GetEmpire();
     if (empire.IsElector(m_tag)) empire.RemoveElector(m_tag, true);

@@ -106,18 +106,6 @@ CMessage::CMessage(const CMessageType* type, const MessageParameterList& paramet
 
 std::unique_ptr<CMessage> CMessage::Clone() const { return std::make_unique<CMessage>(*this); }
 
-std::unique_ptr<CMessage> CCentreOnProvinceMessage::Clone() const {
-    return std::make_unique<CCentreOnProvinceMessage>(*this);
-}
-
-bool CCentreOnProvinceMessage::Activate() {
-    const CProvince* province = GetProvince();
-    if (!province) return false;
-    const CGameState* game = GetGameState();
-    if (CKT7Idler* screen = game ? game->GetCurrentScreen() : nullptr) screen->CentreOnProvince(*province);
-    return true;
-}
-
 std::unique_ptr<CMessage> CFunctionMessage::Clone() const { return std::make_unique<CFunctionMessage>(*this); }
 
 bool CFunctionMessage::Activate() { return m_callback ? m_callback(*this, IsOptionChosen() ? 1 : 0) : false; }

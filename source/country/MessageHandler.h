@@ -164,16 +164,6 @@ private:
     int32_t m_extra;
 };
 
-// A message whose log entry, acted on, centres the map on the message's
-// province (a country's message: its capital when the message was sent).
-class CCentreOnProvinceMessage : public CMessage {
-public:
-    using CMessage::CMessage;
-    std::unique_ptr<CMessage> Clone() const override;
-    // False when the message has no province.
-    bool Activate() override;
-};
-
 // A message with its owner's answer: its popup's buttons and its log entry
 // call it (the log entry with the answer the message holds).
 class CFunctionMessage : public CMessage {
@@ -208,15 +198,26 @@ public:
     virtual void Present(const CMessage& message) = 0;
 };
 
-// Keeps a copy of every message presented to it.
+// Keeps a copy of every message presented to it, and the owner's answer
+// each came with.
 class CRecordingMessagePresenter : public CMessagePresenter {
 public:
-    void Present(const CMessage& message) override { m_messages.push_back(message); }
+    void Present(const CMessage& message) override {
+        m_messages.push_back(message);
+        const FMessageCallback* callback = message.GetCallback();
+        m_callbacks.push_back(callback ? *callback : FMessageCallback());
+    }
     const std::vector<CMessage>& GetMessages() const { return m_messages; }
-    void Clear() { m_messages.clear(); }
+    // In the order of the messages; empty for a message without one.
+    const std::vector<FMessageCallback>& GetCallbacks() const { return m_callbacks; }
+    void Clear() {
+        m_messages.clear();
+        m_callbacks.clear();
+    }
 
 private:
     std::vector<CMessage> m_messages;
+    std::vector<FMessageCallback> m_callbacks;
 };
 
 class CMessageHandler {

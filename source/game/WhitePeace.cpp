@@ -5,6 +5,7 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryMessageAnswers.h"
 #include "country/MessageHandler.h"
 #include "game/GameRunCounts.h"
 #include "game/GameState.h"
@@ -52,16 +53,21 @@ void WhitePeaceMessage(const SWhitePeaceWitness& witness, const std::vector<CCou
     parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_MARS")});
     if (witness.playerSide == 1) {
         parameters.Append({"COUNTRYSIDE", CGameState::ListCountryNames(defenders)});
-        ShowMessage(CMessage(FindMessageType("WHITEPEACEWE"), parameters, defenders.front(), nullptr, player));
+        GetMessageHandler()->ShowMessage(
+            CMessage(FindMessageType("WHITEPEACEWE"), parameters, defenders.front(), nullptr, player),
+            BindGotoMessageCountry(defenders.front()));
     } else if (witness.playerSide == 2) {
         parameters.Append({"COUNTRYSIDE", CGameState::ListCountryNames(attackers)});
-        ShowMessage(CMessage(FindMessageType("WHITEPEACEWE"), parameters, attackers.front(), nullptr, player));
+        GetMessageHandler()->ShowMessage(
+            CMessage(FindMessageType("WHITEPEACEWE"), parameters, attackers.front(), nullptr, player),
+            BindGotoMessageCountry(attackers.front()));
     } else {
         parameters.Append({"COUNTRYSIDE", CGameState::ListCountryNames(attackers)});
         parameters.Append({"OTHER", CGameState::ListCountryNames(defenders)});
         parameters.Append({"COUNTRY", attackers.front().GetName()});
-        ShowMessage(CMessage(FindMessageType("WHITEPEACEOTHER"), parameters, attackers.front(), nullptr,
-                             defenders.front()));
+        GetMessageHandler()->ShowMessage(
+            CMessage(FindMessageType("WHITEPEACEOTHER"), parameters, attackers.front(), nullptr, defenders.front()),
+            BindGotoMessageCountry(defenders.front()));
     }
 }
 

@@ -41,6 +41,7 @@ void ShowChatLineMessage(const std::string& text, const CCountryTag& player) {
     const CMessageType* type = FindMessageType("CHATMESSAGE");
     if (!type) return;
     MessageParameterList parameters;
-    parameters.Append({"TEXT", text});
+    // What a player typed is shown as typed, never read as a text key.
+    parameters.Append({"TEXT", text, true});
     GetMessageHandler()->ShowMessage(CMessage(type, parameters, player, nullptr, CCountryTag()));
 }

@@ -258,9 +258,11 @@ std::string CMessageDialog::Localised(const std::string& suffix) const {
 // --- answers -------------------------------------------------------------------------
 
 void CMessageDialog::Answer(int32_t answer) {
-    if (!m_callback || IsFinished()) return;
+    if (IsFinished()) return;
     m_message.SetOptionChosen(answer != 0);
-    if (m_callback(m_message, answer)) return;
+    // Without an owner's answer (the new-colony popup binds its buttons
+    // whatever the message brings) a button only closes the popup.
+    if (m_callback && m_callback(m_message, answer)) return;
     if (m_message.GetType()->GetPopupKind() == CMessageType::POPUP_NEW_COLONY) CommitColonyName();
     Close();
 }

@@ -46,7 +46,8 @@ public:
     ~CMessageDialog() override;
 
     // The answer buttons: the answer into the message copy, the owner told;
-    // its false closes the popup (a colony name typed is posted then).
+    // its false closes the popup (a colony name typed is posted then), as
+    // does any answer when the popup has no owner's answer.
     void OnFirstAnswer() { Answer(0); }
     void OnSecondAnswer() { Answer(1); }
     // A right click: a message setting window for the type, at the mouse

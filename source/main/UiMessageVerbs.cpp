@@ -7,6 +7,7 @@
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryMessageAnswers.h"
 #include "country/MessageHandler.h"
 #include "game/GameState.h"
 #include "gui/FixedWindow.h"
@@ -21,6 +22,8 @@
 #include "ingame/KT7DialogGui.h"
 #include "ingame/KT7Idler.h"
 #include "ingame/RebelEntry.h"
+#include "map/Map.h"
+#include "map/Province.h"
 #include "map/RebelFaction.h"
 #include "platform/ScriptReader.h"
 #include "script/Event.h"
@@ -87,24 +90,60 @@ void AddMessageScriptVerbs(CScriptReader& reader, std::ostream& answers) {
             centres = true;
             ++next;
         }
+        // The message's countries, place and answer as a raiser gives them.
+        CCountryTag first = state->GetPlayerTag();
+        CCountryTag second;
+        CProvince* place = nullptr;
+        std::string bound;
         for (; next < words.size(); ++next) {
             const size_t equals = words[next].find('=');
             if (equals == std::string::npos) {
                 error = "a parameter is KEY=VALUE: " + words[next];
                 return false;
             }
+            const std::string key = words[next].substr(0, equals);
             std::string value = words[next].substr(equals + 1);
             // "capital": the player's capital's id.
             if (value == "capital" && HasCountryDatabase())
                 if (const CCountry* country = GetCountry(state->GetPlayerTag()))
                     value = std::to_string(country->GetCapital());
-            parameters.Append({words[next].substr(0, equals), value});
+            if (key == "first" || key == "second") {
+                const CCountryTag tag = HasCountryDatabase() ? GetCountryDatabase()->FindTag(value) : CCountryTag();
+                if (!tag.IsValid()) {
+                    error = "no country " + value;
+                    return false;
+                }
+                (key == "first" ? first : second) = tag;
+            } else if (key == "at") {
+                int32_t id = 0;
+                place = CScriptReader::ParseInt(value, id) && GetMap() ? GetMap()->GetMapProvince(id) : nullptr;
+                if (!place) {
+                    error = "no province " + value;
+                    return false;
+                }
+            } else if (key == "answer") {
+                if (value != "country" && value != "unit" && value != "none") {
+                    error = "answer is country, unit or none";
+                    return false;
+                }
+                bound = value;
+            } else {
+                parameters.Append({key, value});
+            }
         }
         type->SetPopupKind(ScriptPopupKind(type->GetName()));
+        const CMessage sent(type, parameters, first, place, second);
+        if (!bound.empty()) {
+            // The player's country answers, as it does its battles.
+            const CCountryTag owner = state->GetPlayerTag();
+            GetMessageHandler()->ShowMessage(sent, bound == "country" ? BindGotoMessageCountry(owner)
+                                                      : bound == "unit"  ? BindGotoMessageUnit(owner)
+                                                                         : FMessageCallback());
+            return true;
+        }
         const std::string name = type->GetName();
         GetMessageHandler()->ShowMessage(
-            CMessage(type, parameters, state->GetPlayerTag(), nullptr, CCountryTag()),
-            [&answers, name, centres](const CMessage& message, int32_t answer) {
+            sent, [&answers, name, centres](const CMessage& message, int32_t answer) {
                 answers << "answer " << name << " " << answer << "\n";
                 answers.flush();
                 if (centres) GotoMessageProvince(message, answer);

@@ -9,7 +9,12 @@
 //                     popup kinds; the values fill the parameters in order
 //                     ("capital": the player's capital's id); "goto"
 //                     after the type (or "option") also centres the map
-//                     on the message's place when it is answered
+//                     on the message's place when it is answered. Four
+//                     lower-case keys are no parameters: "first=TAG" and
+//                     "second=TAG" (the message's countries, else the
+//                     player's and none), "at=ID" (its province) and
+//                     "answer=country|unit|none", the answer the player's
+//                     country gives in place of the printing one
 //   log               "log N" and "row TEXT" for every row of the message
 //                     log, oldest first, then "end"
 //   popups            "popup WINDOWTYPE X Y" for every open popup or dialog

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <utility>
 
+#include "commands/ControlCommands.h"
 #include "commands/GameCommand.h"
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
@@ -403,6 +404,12 @@ void CUiScriptRun::AddVerbs() {
         m_orders.clear();
         return true;
     });
+    reader.AddVerb("pauses", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        out << "pauses\n" << m_pauses << "end\n";
+        m_pauses.clear();
+        return true;
+    });
 }
 
 void CUiScriptRun::AddFrameVerbs() {
@@ -520,17 +527,23 @@ void CUiScriptRun::AddFrameVerbs() {
 }
 
 void CUiScriptRun::OnPosted(const CCommand& command) {
-    const auto* order = dynamic_cast<const CGameCommand*>(&command);
     const CGameState* state = GetGameState();
-    if (!order || !state || !order->GetActingCountry().IsValid() || order->GetActingCountry() != state->GetPlayerTag())
-        return;
+    if (!state) return;
+    std::string* kept = nullptr;
+    if (const auto* order = dynamic_cast<const CGameCommand*>(&command);
+        order && order->GetActingCountry().IsValid() && order->GetActingCountry() == state->GetPlayerTag())
+        kept = &m_orders;
+    else if (const auto* pause = dynamic_cast<const CPauseGame*>(&command);
+             pause && state->GetLocalPlayer() && pause->GetPlayerName() == state->GetLocalPlayer()->name)
+        kept = &m_pauses;
+    if (!kept) return;
     CBlob bytes;
     {
         CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
         writer.SetDepth(1);
         writer.WriteObject(command.GetCommandType(), command);
     }
-    m_orders.append(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+    kept->append(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
 }
 
 std::string CUiScriptRun::MapFrame(bool drawn) {

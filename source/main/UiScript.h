@@ -28,6 +28,8 @@
 //                          knob X Y" (a scroll bar), "... checked yes|no"
 //   commands               the player's orders posted since the last
 //                          "commands" (kt7sim's orders form), then "end"
+//   pauses                 the same for the pause orders this machine's
+//                          player posted (the player's, not a country's)
 //   overlay on|off         the frame's debug overlay
 //   cursor                 "cursor N": the mouse's cursor
 //   tooltip                "tooltip X Y W H TEXT": the hover tooltip's
@@ -99,6 +101,7 @@ private:
     std::string m_awaited;
     int32_t m_awaitFrames = -1;
     std::string m_orders;
+    std::string m_pauses;
     bool m_started = false;
     bool m_done = false;
     FLoadGame m_loadGame;

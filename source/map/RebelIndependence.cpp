@@ -6,6 +6,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "core/FixedPoint.h"
+#include "country/CountryMessageAnswers.h"
 #include "data/Random.h"
 #include "game/GameRunCounts.h"
 #include "map/Map.h"
@@ -83,13 +84,17 @@ void CRebelManager::MakeIndependent(const CCountryTag& tag, const std::vector<in
     nation->CheckCapital();
     const CProvince* capital = IndependenceProvinceAt(nation->GetCapital());
     const int32_t player = GetPlayerCountryIndex();
-    if (capital && (!IsFogOfWarOn() || (player > 0 && capital->IsDiscoveredBy(player)))) {
+    // Heard of by a player who knows the new country's capital (anyone while
+    // discovery is off).
+    if (capital && player > 0 && capital->IsDiscoveredBy(player)) {
         MessageParameterList parameters;
         parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_CHAN")});
         parameters.Append({"ACTOR", nation->GetName()});
         const CCountry* former = ::GetCountry(firstOwner);
         parameters.Append({"OPRESSOR", former ? former->GetName() : std::string()});
-        ShowMessage(CMessage(FindMessageType("INDEPENDANCE"), parameters, tag, IndependenceProvinceAt(nation->GetCapital()), tag));
+        GetMessageHandler()->ShowMessage(CMessage(FindMessageType("INDEPENDANCE"), parameters, tag,
+                                                  IndependenceProvinceAt(nation->GetCapital()), tag),
+                                         BindGotoMessageCountry(tag));
     }
 }
 

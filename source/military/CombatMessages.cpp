@@ -10,6 +10,7 @@
 #include "core/Conversions.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountryMessageAnswers.h"
 #include "country/MessageHandler.h"
 #include "map/Province.h"
 #include "map/RebelFaction.h"
@@ -199,7 +200,8 @@ void CCombat::PostLandEndMessage(bool attackerLost) const {
 
     const CMessageType* type = EndOfCombatType("LANDBATTLEOVER", CMessageType::POPUP_END_OF_LAND_COMBAT);
     const CCountryTag second = defender.GetCountries().empty() ? CCountryTag() : defender.GetCountries().front();
-    ShowMessage(CMessage(type, fields, player->GetTag(), m_location, second));
+    GetMessageHandler()->ShowMessage(CMessage(type, fields, player->GetTag(), m_location, second),
+                                     BindGotoMessageUnit(player->GetTag()));
 }
 
 void CCombat::PostNavalEndMessage(bool attackerLost, const std::vector<const CShip*>& captured) const {
@@ -247,7 +249,8 @@ void CCombat::PostNavalEndMessage(bool attackerLost, const std::vector<const CSh
     const CMessageType* type = EndOfCombatType("NAVALBATTLEOVER", CMessageType::POPUP_END_OF_NAVAL_COMBAT);
     const CCountryTag first = playerAttacked ? player->GetTag() : attacker.GetCountries().front();
     const CCountryTag second = playerAttacked ? defender.GetCountries().front() : player->GetTag();
-    ShowMessage(CMessage(type, fields, first, m_location, second));
+    GetMessageHandler()->ShowMessage(CMessage(type, fields, first, m_location, second),
+                                     BindGotoMessageUnit(player->GetTag()));
 }
 
 void CSiegeCombat::PostSiegeEndMessage(bool byAssault) const {

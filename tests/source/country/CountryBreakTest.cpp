@@ -108,7 +108,7 @@ public:
 };
 
 // Acting on the break message shows the broken country's capital on the
-// current screen; a message without a province does nothing.
+// current screen; the same answer to a message of no country does nothing.
 TEST_F(CountryBreakTest, TheBreakMessageCentresOnTheCapital) {
     Own("VEL", {2, 3});
     Country("VEL").SetCapitalId(3);
@@ -124,9 +124,12 @@ TEST_F(CountryBreakTest, TheBreakMessageCentresOnTheCapital) {
     SetGameState(&game);
     game.SetCurrentScreen(&screen);
     EXPECT_TRUE(presenter.kept.front()->Activate());
-    CCentreOnProvinceMessage nowhere(presenter.kept.front()->GetType(), MessageParameterList(), CCountryTag(),
-                                     nullptr, CCountryTag());
-    EXPECT_FALSE(nowhere.Activate());
+    // The same answer to a message of no country goes nowhere; the popup stays.
+    ASSERT_NE(presenter.kept.front()->GetCallback(), nullptr);
+    CFunctionMessage nowhere(CMessage(presenter.kept.front()->GetType(), MessageParameterList(), CCountryTag(),
+                                      nullptr, CCountryTag()),
+                             *presenter.kept.front()->GetCallback());
+    EXPECT_TRUE(nowhere.Activate());
     game.SetCurrentScreen(nullptr);
     SetGameState(nullptr);
     EXPECT_EQ(screen.centred, std::vector<int32_t>{3});

@@ -343,6 +343,42 @@ TEST_F(MessageHandlerTest, EveryTypeTheSampleWorldLogsHasItsLogText) {
     });
 }
 
+// Every type of the sample world, walked in every language: a logged type
+// has its log text and its setting title, a type that pops up its header,
+// its six lines (an unused one "*") and its three buttons, a type shown on
+// the map its map text. A missing one shows the player its bare key.
+TEST_F(MessageHandlerTest, EveryTypeTheSampleWorldShowsHasAllItsTexts) {
+    ForEachSampleLanguage([&] {
+        const CTextDatabase* texts = GetTextDatabase();
+        for (const CMessageType* type : GetMessageHandler()->GetMessageTypes()) {
+            std::vector<const char*> suffixes;
+            if (type->IsLog()) suffixes.insert(suffixes.end(), {"_LOG", "_SETUP"});
+            if (type->IsPopup() || type->IsPausePopup())
+                suffixes.insert(suffixes.end(),
+                                {"_HEADER", "_1", "_2", "_3", "_4", "_5", "_6", "_BTN1", "_BTN2", "_BTN3"});
+            if (type->IsOnMap()) suffixes.push_back("_MAP");
+            for (const char* suffix : suffixes)
+                EXPECT_TRUE(texts->HasKey(type->GetName() + suffix)) << type->GetName() + suffix;
+        }
+    });
+    // What the sample world asks of a few: two buttons, a pause, the map.
+    const struct {
+        const char* name;
+        bool option, pausePopup, onMap;
+    } shown[] = {{"NEWMON", true, false, false},
+                 {"LANDBATTLEOVER", true, false, false},
+                 {"BANKLOAN", false, true, false},
+                 {"EMPEROR", false, false, true}};
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.name);
+        const CMessageType* type = GetMessageHandler()->Find(s.name);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->HasOption(), s.option);
+        EXPECT_EQ(type->IsPausePopup(), s.pausePopup);
+        EXPECT_EQ(type->IsOnMap(), s.onMap);
+    }
+}
+
 // The diplomatic actions' plain texts in every language column of the sample
 // world: each is there and shows the one substitution its caller gives.
 TEST_F(MessageHandlerTest, TheSampleWorldGivesTheDiplomaticActionsTextsInEveryLanguage) {

@@ -547,6 +547,27 @@ TEST_F(MessageDialogWorld, NewColonyButtonsFocusKeysAndTheSendButton) {
     }
 }
 
+// The new-colony popup's two answer buttons called the owner's answer
+// without asking whether there was one: a message without it left them
+// dead (or worse). Now either button only closes such a popup, posting
+// nothing but the typed name of the player's colony.
+TEST_F(MessageDialogWorld, NewColonyButtonsWithoutAnAnswerOnlyClose) {
+    for (const char* button : {"GotoButton", "NewColSendButton"}) {
+        SCOPED_TRACE(button);
+        m_local.clear();
+        auto popup = Popup(Msg("COLSUCCESS", Params({{"PROVINCE_ID", "3"}, {"TITLE", "Nyhavn"}})));
+        ASSERT_FALSE(popup->HasCallback());
+        popup->GetWindow()->GetButton(button)->Enable();
+        popup->GetWindow()->GetButton(button)->Click();
+        EXPECT_FALSE(popup->IsActive());
+        popup->GetWindow()->GetButton(button)->Click();
+        ASSERT_EQ(m_local.size(), 1u);
+        const auto* rename = dynamic_cast<const CChangeProvinceNameCommand*>(m_local.front().get());
+        ASSERT_NE(rename, nullptr);
+        EXPECT_EQ(rename->GetName(), "Nyhavn");
+    }
+}
+
 // The rename was posted on commit and again from the destructor, for any
 // owned province: now once per new name, for the player's own colony, on
 // Return or a closing button, never at teardown.

@@ -1,15 +1,20 @@
-# command_blocks(OUTPUT OUT): the orders of each "commands" answer in a
-# script run's output, in order, one list item each: a line feed, then the
-# answer's lines up to its "end", each ending in a line feed (a semicolon of
-# an order's text becomes a comma, as CMake lists take it for a separator).
+# command_blocks(OUTPUT OUT [HEAD]): the orders of each "commands" answer
+# (or of each answer headed HEAD, such as "pauses") in a script run's
+# output, in order, one list item each: a line feed, then the answer's lines
+# up to its "end", each ending in a line feed (a semicolon of an order's
+# text becomes a comma, as CMake lists take it for a separator).
 function(command_blocks output out)
+  set(head commands)
+  if(ARGC GREATER 2)
+    set(head "${ARGV2}")
+  endif()
   set(blocks "")
   set(block "")
   set(in_block FALSE)
   string(REPLACE ";" "," lines "${output}")
   string(REPLACE "\n" ";" lines "${lines}")
   foreach(line IN LISTS lines)
-    if(line STREQUAL "commands")
+    if(line STREQUAL head)
       set(in_block TRUE)
       set(block "\n")
     elseif(in_block AND line STREQUAL "end")

@@ -18,9 +18,12 @@
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
+#include "gui/Button.h"
 #include "gui/FixedWindow.h"
+#include "gui/ScrollingListbox.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameIdler.h"
+#include "ingame/InGameMessageLog.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
 #include "map/GraphicalMap.h"
@@ -162,6 +165,23 @@ TEST_F(InGameNoticeTest, ABuildingMessageOpensTheBuildingsOnlyOfThePlayersOwnPro
     EXPECT_TRUE(Selected(*foreign));
     EXPECT_FALSE(m_screen->GetProvinceView()->IsOpen());
     EXPECT_EQ(m_screen->GetProvinceView()->GetPage(), 0);
+}
+
+// A finished building's log entry, raised with no answer of its own, is
+// answered by the screen's own override: the province selected and its
+// buildings shown, never the base screen's plain true.
+TEST_F(InGameNoticeTest, ABuildingsLogEntryReachesTheScreensOwnAnswer) {
+    CProvince& own = Province(m_player->GetProvinces().front());
+    ShowMessage(Message("BUILDING_DONE", &own));
+    CListboxWidget* log = m_screen->GetMessageLog();
+    ASSERT_NE(log, nullptr);
+    ASSERT_FALSE(log->GetRows().empty());
+    auto* row = static_cast<CMessageListboxItem*>(log->GetRows().back());
+    ASSERT_NE(row->GetButton(), nullptr);
+    row->GetButton()->Click();
+    EXPECT_TRUE(Selected(own));
+    EXPECT_TRUE(m_screen->GetProvinceView()->IsOpen());
+    EXPECT_EQ(m_screen->GetProvinceView()->GetPage(), 2);
 }
 
 TEST_F(InGameNoticeTest, ACuriaMessageOpensThePapacyOnlyForThePapacysFaith) {

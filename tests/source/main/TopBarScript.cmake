@@ -174,7 +174,10 @@ move 900 700
 foreach(step RANGE 1 40)
   string(APPEND ordered "probe 282 14\n")
 endforeach()
-string(APPEND ordered "commands\nuntil-shown endgame_dialog 2000\nframes 110\nprobe 282 14\n")
+# The bank loan's popup pauses the game, as a player's loan does: its
+# button closes it and the pause button lets the game run on.
+string(APPEND ordered "commands\nuntil-shown DefaultPopup 2000\nclick DefaultPopup/CenterOK\nframes 2\n"
+       "paused\nclick topbar/button_pause\nuntil-shown endgame_dialog 2000\nframes 110\nprobe 282 14\n")
 file(WRITE ${WORK}/ordered.txt "${ordered}")
 file(REMOVE_RECURSE ${WORK}/world/logs)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -186,6 +189,9 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "kt7game --orders exited with ${code}\n${output}\n${errors}")
 endif()
 expect_blink("${output}" "the orders' cheat")
+if(NOT output MATCHES "\nclick DefaultPopup/CenterOK at [0-9]+ [0-9]+\npaused yes\n")
+  message(FATAL_ERROR "the bank loan's popup did not pause the game\n${output}")
+endif()
 if(NOT output MATCHES "\ncommands\nconsole_cheat={[^\n]*\n([^\n]*\n)*    name=\"stability\"")
   message(FATAL_ERROR "the orders' cheat was not posted through the session\n${output}")
 endif()

@@ -1,0 +1,540 @@
+// Who hears of what, and what the answer does: every raiser of a message in
+// each situation (the player's own country, a country whose capital the
+// player has seen, one unseen while discovery is on, discovery off) is a
+// row of one table: the type sent or none, its parameter keys in order, its
+// two countries and its place, the answer bound and its owner. A raiser
+// added to the game adds its rows here.
+//
+// VEL owns A and B (capital B, 2), ORM C and D (4), TAM E and F (6), KAL G
+// and H (8); the sea is 9. The sample world's message types are read.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/GovernanceCommands.h"
+#include "country/Advisor.h"
+#include "country/CountryMessageAnswers.h"
+#include "country/CountrySession.h"
+#include "data/Random.h"
+#include "game/GameState.h"
+#include "ingame/ChatSender.h"
+#include "ingame/KT7Idler.h"
+#include "map/ConstructionKinds.h"
+#include "map/GraphicalMap.h"
+#include "map/RebelManager.h"
+#include "military/Combat.h"
+#include "military/Unit.h"
+#include "military/War.h"
+#include "ostrevainelib/text/TextTestSupport.h"
+#include "rules/Building.h"
+#include "rules/Idea.h"
+#include "source/commands/CommandWorld.h"
+#include "source/map/RecordingGraphicalMap.h"
+#include "system/Sound.h"
+#include "text/Localisation.h"
+
+namespace {
+
+enum class ESight { SEEN, UNSEEN, DISCOVERY_OFF };
+enum class EAnswer { NONE, COUNTRY, UNIT };
+
+struct SPopupOwnerRow {
+    const char* name;
+    // Runs the raiser once.
+    void (*raise)();
+    // The played country.
+    const char* player;
+    ESight sight;
+    // The types the raiser may send; the row's own is the only one of them
+    // that may be presented.
+    std::vector<std::string> family;
+    // The type sent; null: nothing of the family.
+    const char* key;
+    std::vector<std::string> parameters;
+    // False: the keys stand in this order among the message's others.
+    bool wholeList;
+    const char* first;
+    const char* second;
+    // The message's place (a message without one stands at its first
+    // valid country's capital).
+    int32_t province;
+    EAnswer answer;
+    // Whose answer it is (none without one).
+    const char* owner;
+    // When given, the end of the message's log line.
+    const char* logEnd = nullptr;
+};
+
+void PrintTo(const SPopupOwnerRow& row, std::ostream* out) { *out << row.name; }
+
+std::vector<std::string> CountryText(std::vector<std::string> more = {}) {
+    std::vector<std::string> keys = {"MONARCHNAME", "COUNTRY", "MONARCHTITLE", "ACTUALMONARCHTITLE"};
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+// The message types of the sample world.
+std::string SampleMessageTypes() {
+    std::ifstream file(std::string(KT7_SOURCE_DIR) + "/data/interface/messagetypes.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Nothing is ever playing already.
+class CSilentSoundRecorder : public CSound {
+public:
+    void PlaySound(int32_t) override {}
+    bool IsPlaying(int32_t) override { return false; }
+};
+
+// A battle placed without a draw.
+template <class TCombat>
+class CPlacedCombat : public TCombat {
+public:
+    CPlacedCombat(CProvince& at, const char* attacker, const char* defender) {
+        this->m_location = &at;
+        this->Setup();
+        this->GetAttacker().AddCountry(CProvinceWorld::Tag(attacker));
+        this->GetDefender().AddCountry(CProvinceWorld::Tag(defender));
+    }
+};
+
+// A war of the sides begun three years ago, quiet since: it ends today.
+void StaleWar(std::vector<const char*> attackers, std::vector<const char*> defenders) {
+    auto war = std::make_unique<CWar>();
+    for (const char* tag : attackers) war->AddAttacker(CProvinceWorld::Tag(tag));
+    for (const char* tag : defenders) war->AddDefender(CProvinceWorld::Tag(tag));
+    CKT7Date start = GetGameState()->GetCurrentDate();
+    start.AddDays(-1095);
+    war->SetActionDate(start);
+    AddGameWar(std::move(war));
+    GetGameState()->UpdateSuccessionWars();
+}
+
+void NewRulerOf(const char* tag) { CProvinceWorld::Country(tag).AnnounceNewRuler("Old", false); }
+void RegencyOf(const char* tag) { CProvinceWorld::Country(tag).AnnounceRegency(); }
+void OrmUnderVel() { CProvinceWorld::Country("ORM").AnnounceUnionUnder(CProvinceWorld::Country("VEL")); }
+void VelInheritsOrm() { CProvinceWorld::Country("ORM").BeInheritedBy(CProvinceWorld::Tag("VEL")); }
+void VelBreaks() { CProvinceWorld::Country("VEL").BreakCountry(); }
+void LandBattleVelOrm() {
+    CPlacedCombat<CLandCombat>(CProvinceWorld::P(3), "VEL", "ORM").PostLandEndMessage(false);
+}
+void NavalBattleOrmVel() {
+    CPlacedCombat<CNavalCombat>(CProvinceWorld::P(9), "ORM", "VEL").PostNavalEndMessage(true, {});
+}
+void BankLoanOf(const char* tag) { CTakeBankLoanCommand(CProvinceWorld::Tag(tag)).Execute(); }
+// A temple finished in the province (by its owner).
+void TempleFinishedIn(int32_t province) {
+    CBuildingConstruction temple;
+    temple.SetBuiltType(GetBuildingDatabase()->Find("temple"));
+    temple.SetProvince(&CProvinceWorld::P(province));
+    temple.OnComplete();
+}
+void IdeaTakenBy(const char* tag) {
+    CChangeIdea(CProvinceWorld::Tag(tag), GetIdeaDatabase().Find("tolerant_faith"), 0).Execute();
+}
+void AdvisorOfDies(const char* tag) {
+    CAdvisor advisor;
+    advisor.SetName("Piet");
+    advisor.AnnounceDeath(CProvinceWorld::Tag(tag));
+}
+
+const std::vector<std::string> kRulerTypes = {"NEWMON", "NEWMONOTHER"};
+const std::vector<std::string> kRulerParameters = CountryText({"TITLE", "RISE", "ACTION", "MOURN"});
+const std::vector<std::string> kRegencyTypes = {"REGENT", "REGENTOTHER"};
+const std::vector<std::string> kUnionTypes = {"UNIONWEMASTER", "UNIONWELESSER", "UNIONOTHER"};
+const std::vector<std::string> kUnionParameters = {"MONARCHTITLE", "ACTUALMONARCHTITLE", "TITLE",
+                                                   "MESSENGER",   "INHERITED",          "COUNTRY"};
+const std::vector<std::string> kInheritTypes = {"INHERITWE", "INHERITOTHER"};
+const std::vector<std::string> kInheritParameters = {"MONARCHTITLE", "MESSENGER", "INHERITED", "COUNTRY"};
+const std::vector<std::string> kBreakTypes = {"BREAKCOUNTRY", "BREAKCOUNTRYOTHER"};
+const std::vector<std::string> kWhitePeaceTypes = {"WHITEPEACEWE", "WHITEPEACEOTHER"};
+const std::vector<std::string> kBattleTypes = {"LANDBATTLEOVER", "NAVALBATTLEOVER"};
+const std::vector<std::string> kAdvisorTypes = {"ADVISOR_DEATH", "ADVISOR_DEATH_OTHER"};
+
+const SPopupOwnerRow kRows[] = {
+    // The new ruler: the player's own with the skills and their verdict.
+    {"NewRulerOwn", [] { NewRulerOf("VEL"); }, "VEL", ESight::SEEN, kRulerTypes, "NEWMON",
+     CountryText({"TITLE", "RISE", "ACTION", "MOURN", "ADM", "MIL", "DIP", "STAT"}), true, "VEL", "---", 2,
+     EAnswer::COUNTRY, "VEL"},
+    {"NewRulerSeen", [] { NewRulerOf("ORM"); }, "VEL", ESight::SEEN, kRulerTypes, "NEWMONOTHER", kRulerParameters,
+     true, "ORM", "---", 4, EAnswer::COUNTRY, "ORM"},
+    {"NewRulerUnseen", [] { NewRulerOf("ORM"); }, "VEL", ESight::UNSEEN, kRulerTypes, nullptr, {}, true, "", "", 0,
+     EAnswer::NONE, ""},
+    {"NewRulerDiscoveryOff", [] { NewRulerOf("ORM"); }, "VEL", ESight::DISCOVERY_OFF, kRulerTypes, "NEWMONOTHER",
+     kRulerParameters, true, "ORM", "---", 4, EAnswer::COUNTRY, "ORM"},
+    // The regency.
+    {"RegencyOwn", [] { RegencyOf("VEL"); }, "VEL", ESight::SEEN, kRegencyTypes, "REGENT", CountryText({"ACTOR"}),
+     true, "VEL", "---", 2, EAnswer::COUNTRY, "VEL"},
+    {"RegencySeen", [] { RegencyOf("TAM"); }, "VEL", ESight::SEEN, kRegencyTypes, "REGENTOTHER",
+     CountryText({"ACTOR"}), true, "TAM", "---", 6, EAnswer::COUNTRY, "TAM"},
+    {"RegencyUnseen", [] { RegencyOf("TAM"); }, "VEL", ESight::UNSEEN, kRegencyTypes, nullptr, {}, true, "", "", 0,
+     EAnswer::NONE, ""},
+    // A union: the senior partner first, the country that came into it
+    // second; the lesser partner's player is answered by the senior.
+    {"UnionWeLead", OrmUnderVel, "VEL", ESight::SEEN, kUnionTypes, "UNIONWEMASTER", kUnionParameters, true, "VEL",
+     "ORM", 2, EAnswer::COUNTRY, "ORM"},
+    {"UnionWeJoin", OrmUnderVel, "ORM", ESight::SEEN, kUnionTypes, "UNIONWELESSER", kUnionParameters, true, "VEL",
+     "ORM", 2, EAnswer::COUNTRY, "VEL"},
+    {"UnionSeen", OrmUnderVel, "KAL", ESight::SEEN, kUnionTypes, "UNIONOTHER", kUnionParameters, true, "VEL", "ORM",
+     2, EAnswer::COUNTRY, "ORM"},
+    {"UnionUnseen", OrmUnderVel, "KAL", ESight::UNSEEN, kUnionTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE,
+     ""},
+    {"UnionDiscoveryOff", OrmUnderVel, "KAL", ESight::DISCOVERY_OFF, kUnionTypes, "UNIONOTHER", kUnionParameters,
+     true, "VEL", "ORM", 2, EAnswer::COUNTRY, "ORM"},
+    // An inheritance: the heir first, the inherited country second; only
+    // the onlookers may go to the heir.
+    {"InheritWe", VelInheritsOrm, "VEL", ESight::SEEN, kInheritTypes, "INHERITWE", kInheritParameters, true, "VEL",
+     "ORM", 2, EAnswer::NONE, ""},
+    {"InheritSeen", VelInheritsOrm, "KAL", ESight::SEEN, kInheritTypes, "INHERITOTHER", kInheritParameters, true,
+     "VEL", "ORM", 2, EAnswer::COUNTRY, "VEL"},
+    {"InheritUnseen", VelInheritsOrm, "KAL", ESight::UNSEEN, kInheritTypes, nullptr, {}, true, "", "", 0,
+     EAnswer::NONE, ""},
+    // A country broken by rebels: the player's own country's texts.
+    {"BreakOwn", VelBreaks, "VEL", ESight::SEEN, kBreakTypes, "BREAKCOUNTRY", CountryText({"OTHER", "MESSENGER"}),
+     true, "VEL", "---", 2, EAnswer::COUNTRY, "VEL"},
+    {"BreakSeen", VelBreaks, "KAL", ESight::SEEN, kBreakTypes, "BREAKCOUNTRYOTHER",
+     CountryText({"OTHER", "MESSENGER"}), true, "VEL", "---", 2, EAnswer::COUNTRY, "VEL"},
+    {"BreakUnseen", VelBreaks, "KAL", ESight::UNSEEN, kBreakTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // A white peace: the player's side hears of the other side's first
+    // country; an onlooker of both sides, answered by the first defender.
+    {"WhitePeaceAttacker", [] { StaleWar({"VEL"}, {"ORM", "TAM"}); }, "VEL", ESight::SEEN, kWhitePeaceTypes,
+     "WHITEPEACEWE", CountryText({"MESSENGER", "COUNTRYSIDE"}), true, "ORM", "VEL", 4, EAnswer::COUNTRY, "ORM"},
+    {"WhitePeaceDefender", [] { StaleWar({"TAM", "ORM"}, {"VEL"}); }, "VEL", ESight::SEEN, kWhitePeaceTypes,
+     "WHITEPEACEWE", CountryText({"MESSENGER", "COUNTRYSIDE"}), true, "TAM", "VEL", 6, EAnswer::COUNTRY, "TAM"},
+    {"WhitePeaceSeen", [] { StaleWar({"ORM"}, {"TAM", "KAL"}); }, "VEL", ESight::SEEN, kWhitePeaceTypes,
+     "WHITEPEACEOTHER", CountryText({"MESSENGER", "COUNTRYSIDE", "OTHER", "COUNTRY"}), true, "ORM", "TAM", 4,
+     EAnswer::COUNTRY, "TAM"},
+    {"WhitePeaceUnseen", [] { StaleWar({"ORM"}, {"TAM"}); }, "VEL", ESight::UNSEEN, kWhitePeaceTypes, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
+    // A country set free: both tags the new country, its capital the place.
+    {"IndependenceSeen", [] { GetRebelManager().GrantIndependence(CProvinceWorld::Tag("KAL"), {5}); }, "VEL",
+     ESight::SEEN, {"INDEPENDANCE"}, "INDEPENDANCE", {"MESSENGER", "ACTOR", "OPRESSOR"}, true, "KAL", "KAL", 8,
+     EAnswer::COUNTRY, "KAL"},
+    {"IndependenceUnseen", [] { GetRebelManager().GrantIndependence(CProvinceWorld::Tag("KAL"), {5}); }, "VEL",
+     ESight::UNSEEN, {"INDEPENDANCE"}, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"IndependenceDiscoveryOff", [] { GetRebelManager().GrantIndependence(CProvinceWorld::Tag("KAL"), {5}); },
+     "VEL", ESight::DISCOVERY_OFF, {"INDEPENDANCE"}, "INDEPENDANCE", {"MESSENGER", "ACTOR", "OPRESSOR"}, true, "KAL",
+     "KAL", 8, EAnswer::COUNTRY, "KAL"},
+    // The battles: the player's country answers with its unit there.
+    {"LandBattleAttacking", LandBattleVelOrm, "VEL", ESight::UNSEEN, kBattleTypes, "LANDBATTLEOVER",
+     CountryText({"MESSENGER", "NAME"}), false, "VEL", "ORM", 3, EAnswer::UNIT, "VEL"},
+    {"NavalBattleDefending", NavalBattleOrmVel, "VEL", ESight::UNSEEN, kBattleTypes, "NAVALBATTLEOVER",
+     CountryText({"MESSENGER", "NAME", "CAPTURE"}), false, "ORM", "VEL", 9, EAnswer::UNIT, "VEL"},
+    {"BattleOfOthers", LandBattleVelOrm, "KAL", ESight::SEEN, kBattleTypes, nullptr, {}, true, "", "", 0,
+     EAnswer::NONE, ""},
+    // The bank loan: the player's own, told after it is paid out.
+    {"BankLoanOwn", [] { BankLoanOf("VEL"); }, "VEL", ESight::SEEN, {"BANKLOAN"}, "BANKLOAN", {"VALUE"}, true, "VEL",
+     "---", 2, EAnswer::NONE, ""},
+    {"BankLoanOther", [] { BankLoanOf("ORM"); }, "VEL", ESight::SEEN, {"BANKLOAN"}, nullptr, {}, true, "", "", 0,
+     EAnswer::NONE, ""},
+    // An advisor's death.
+    {"AdvisorOwn", [] { AdvisorOfDies("VEL"); }, "VEL", ESight::SEEN, kAdvisorTypes, "ADVISOR_DEATH",
+     {"ADVISORNAME", "COUNTRY"}, true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"AdvisorSeen", [] { AdvisorOfDies("ORM"); }, "VEL", ESight::SEEN, kAdvisorTypes, "ADVISOR_DEATH_OTHER",
+     {"ADVISORNAME", "COUNTRY"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"AdvisorUnseen", [] { AdvisorOfDies("ORM"); }, "VEL", ESight::UNSEEN, kAdvisorTypes, nullptr, {}, true, "", "",
+     0, EAnswer::NONE, ""},
+    {"AdvisorOfNoCountry", [] { AdvisorOfDies("XXX"); }, "VEL", ESight::DISCOVERY_OFF, kAdvisorTypes, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
+    // Stability and war taxes: the player's own only for stability.
+    {"StabilityOwn", [] { CProvinceWorld::Country("VEL").ChangeStability(CFixedPoint(-1000)); }, "VEL",
+     ESight::SEEN, {"STABDROP", "STABINCREASE"}, "STABDROP", CountryText(), true, "VEL", "---", 2, EAnswer::NONE,
+     ""},
+    {"StabilityOther", [] { CProvinceWorld::Country("ORM").ChangeStability(CFixedPoint(1000)); }, "VEL",
+     ESight::SEEN, {"STABDROP", "STABINCREASE"}, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"WarTaxSeen", [] { CProvinceWorld::Country("ORM").RaiseWarTaxes(); }, "VEL", ESight::SEEN,
+     {"WARTAX", "WARTAX_OTHER"}, "WARTAX_OTHER", CountryText(), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"BankruptOwn", [] { CProvinceWorld::Country("VEL").GoBankrupt(); }, "VEL", ESight::SEEN,
+     {"BANKRUPT", "BANKRUPT_OTHER"}, "BANKRUPT", CountryText(), true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"BankruptSeen", [] { CProvinceWorld::Country("ORM").GoBankrupt(); }, "VEL", ESight::SEEN,
+     {"BANKRUPT", "BANKRUPT_OTHER"}, "BANKRUPT_OTHER", CountryText(), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"BankruptUnseen", [] { CProvinceWorld::Country("ORM").GoBankrupt(); }, "VEL", ESight::UNSEEN,
+     {"BANKRUPT", "BANKRUPT_OTHER"}, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // A national idea taken, told by the command that is carried out.
+    {"IdeaOwn", [] { IdeaTakenBy("VEL"); }, "VEL", ESight::SEEN, {"NEWIDEAWE", "NEWIDEAOTHER"}, "NEWIDEAWE",
+     CountryText({"MESSENGER", "IDEA", "COUNTRY"}), true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"IdeaSeen", [] { IdeaTakenBy("ORM"); }, "VEL", ESight::SEEN, {"NEWIDEAWE", "NEWIDEAOTHER"}, "NEWIDEAOTHER",
+     CountryText({"MESSENGER", "IDEA", "COUNTRY"}), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"IdeaUnseen", [] { IdeaTakenBy("ORM"); }, "VEL", ESight::UNSEEN, {"NEWIDEAWE", "NEWIDEAOTHER"}, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
+    // A finished building, told to its owner's player; the screen's own
+    // answer is the dispatcher's, not the raiser's.
+    {"BuildingOwn", [] { TempleFinishedIn(1); }, "VEL", ESight::SEEN, {"BUILDING_DONE"}, "BUILDING_DONE",
+     {"NAME", "PROV"}, true, "VEL", "VEL", 1, EAnswer::NONE, ""},
+    {"BuildingOther", [] { TempleFinishedIn(3); }, "VEL", ESight::SEEN, {"BUILDING_DONE"}, nullptr, {}, true, "", "",
+     0, EAnswer::NONE, ""},
+    // A chat line shows as it was typed, also when it reads like a text key.
+    {"ChatLine", [] { ShowChatLineMessage("YES", CProvinceWorld::Tag("VEL")); }, "VEL", ESight::SEEN,
+     {"CHATMESSAGE"}, "CHATMESSAGE", {"TEXT"}, true, "VEL", "---", 2, EAnswer::NONE, "", " Said: YES"},
+};
+
+class PopupOwnersWorld : public CCommandWorld {
+protected:
+    void SetUp() override {
+        CCommandWorld::SetUp();
+        Read(SampleMessageTypes(), [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
+        m_names = std::make_unique<CScopedTextDatabase>(
+            "CODE;ENGLISH;\r\nVEL;Velmar;\r\nORM;Ormand;\r\nTAM;Tamsel;\r\nKAL;Kallor;\r\n"
+            "YES;Aye;\r\nCHATMESSAGE_LOG;Said: $TEXT$;\r\n",
+            GetSettings().GetLanguage());
+        SetSound(std::make_unique<CSilentSoundRecorder>());
+        const struct {
+            const char* tag;
+            std::initializer_list<int32_t> land;
+            int32_t capital;
+        } holdings[] = {{"VEL", {1, 2}, 2}, {"ORM", {3, 4}, 4}, {"TAM", {5, 6}, 6}, {"KAL", {7, 8}, 8}};
+        for (const auto& holding : holdings) {
+            Own(holding.tag, holding.land);
+            Country(holding.tag).SetCapitalId(holding.capital);
+        }
+        BuildOwnerAreas();
+        for (const auto& holding : holdings) Country(holding.tag).UpdateProvinceTotals();
+    }
+    void TearDown() override {
+        SetSound(nullptr);
+        m_names.reset();
+        CCommandWorld::TearDown();
+    }
+
+    // The player and what the player's country has seen: every capital, or
+    // none with discovery on, or none with discovery off.
+    void Situation(const char* player, ESight sight) {
+        m_game.SetCountryController(Tag(player), CONTROLLER_LOCAL_HUMAN);
+        m_game.GetGamePlaySettings().SetDiscovery(sight != ESight::DISCOVERY_OFF);
+        if (sight == ESight::SEEN)
+            for (int32_t capital : {2, 4, 6, 8}) P(capital).Discover(Tag(player), m_game.GetCurrentDate(), false, false);
+    }
+
+    std::unique_ptr<CScopedTextDatabase> m_names;
+};
+
+class PopupOwnersTest : public PopupOwnersWorld, public ::testing::WithParamInterface<SPopupOwnerRow> {};
+
+TEST_P(PopupOwnersTest, TheRaiserTellsWhomItShould) {
+    const SPopupOwnerRow& row = GetParam();
+    Situation(row.player, row.sight);
+    row.raise();
+    std::vector<size_t> told;
+    const std::vector<CMessage>& messages = m_messages.GetMessages();
+    for (size_t i = 0; i < messages.size(); ++i)
+        for (const std::string& type : row.family)
+            if (messages[i].GetType()->GetName() == type) told.push_back(i);
+    if (!row.key) {
+        EXPECT_TRUE(told.empty()) << messages[told.front()].GetType()->GetName();
+        return;
+    }
+    ASSERT_EQ(told.size(), 1u);
+    const CMessage& message = messages[told.front()];
+    EXPECT_EQ(message.GetType()->GetName(), row.key);
+    std::vector<std::string> keys;
+    for (const SMessageParameter& parameter : message.GetParameters().GetParameters()) keys.push_back(parameter.key);
+    if (row.wholeList) {
+        EXPECT_EQ(keys, row.parameters);
+    } else {
+        size_t next = 0;
+        for (const std::string& key : keys)
+            if (next < row.parameters.size() && key == row.parameters[next]) ++next;
+        EXPECT_EQ(next, row.parameters.size()) << "missing or out of order: " << row.parameters[next];
+    }
+    EXPECT_EQ(message.GetFirstTag().GetText(), row.first);
+    EXPECT_EQ(message.GetSecondTag().GetText(), row.second);
+    EXPECT_EQ(message.GetProvince() ? message.GetProvince()->GetId() : 0, row.province);
+    EXPECT_TRUE(message.GetText().empty());
+    if (row.logEnd) {
+        const std::string log = message.GetLogText();
+        const std::string end = row.logEnd;
+        EXPECT_TRUE(log.size() >= end.size() && log.compare(log.size() - end.size(), end.size(), end) == 0) << log;
+    }
+    const FMessageCallback& callback = m_messages.GetCallbacks()[told.front()];
+    if (row.answer == EAnswer::NONE) {
+        EXPECT_FALSE(callback);
+        return;
+    }
+    const SCountryMessageAnswer* answer = FindCountryMessageAnswer(callback);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->action, row.answer == EAnswer::UNIT ? SCountryMessageAnswer::GOTO_UNIT
+                                                          : SCountryMessageAnswer::GOTO_COUNTRY);
+    EXPECT_EQ(answer->owner, Tag(row.owner));
+}
+
+INSTANTIATE_TEST_SUITE_P(Raisers, PopupOwnersTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<SPopupOwnerRow>& info) { return info.param.name; });
+
+// Machines with different players build different messages or none: the
+// building draws nothing from the game's stream, whoever plays and whatever
+// the player has seen.
+TEST_F(PopupOwnersWorld, TellingDrawsNothingFromTheGamesStream) {
+    void (*const raisers[])() = {[] { NewRulerOf("ORM"); }, [] { RegencyOf("ORM"); }, OrmUnderVel,
+                                 LandBattleVelOrm,          NavalBattleOrmVel,         [] { AdvisorOfDies("ORM"); },
+                                 [] { CProvinceWorld::Country("ORM").RaiseWarTaxes(); }};
+    const struct {
+        const char* player;
+        ESight sight;
+    } situations[] = {{"VEL", ESight::SEEN}, {"VEL", ESight::UNSEEN}, {"ORM", ESight::DISCOVERY_OFF},
+                      {"KAL", ESight::SEEN}};
+    for (const auto& situation : situations) {
+        Situation(situation.player, situation.sight);
+        for (size_t i = 0; i < std::size(raisers); ++i) {
+            SCOPED_TRACE(::testing::Message() << situation.player << " raiser " << i);
+            const int32_t draws = GameRandomDrawCount;
+            raisers[i]();
+            EXPECT_EQ(GameRandomDrawCount, draws);
+        }
+    }
+    EXPECT_FALSE(m_messages.GetMessages().empty());
+}
+
+// --- the answers on a screen ------------------------------------------------------------------
+
+// Notes what the answers ask of the screen, in order.
+class CAnswerScreen : public CKT7Idler {
+public:
+    void ClearSelection() override { calls.push_back("clear"); }
+    void DeselectObject(CSelectable* object) override {
+        calls.push_back("deselect " + (object ? object->GetName() : std::string("all")));
+    }
+    void SelectObject(CSelectable& object) override { calls.push_back("select " + object.GetName()); }
+    void CentreOnProvince(const CProvince& province) override {
+        calls.push_back("centre " + std::to_string(province.GetId()));
+    }
+    std::vector<std::string> calls;
+};
+
+class PopupAnswersTest : public PopupOwnersWorld {
+protected:
+    void SetUp() override {
+        PopupOwnersWorld::SetUp();
+        m_map.shown = Tag("VEL");
+        InstallGraphicalMap(&m_map);
+        m_game.SetCurrentScreen(&m_answers);
+        Situation("VEL", ESight::DISCOVERY_OFF);
+    }
+    void TearDown() override {
+        m_game.SetCurrentScreen(&m_screen);
+        InstallGraphicalMap(nullptr);
+        PopupOwnersWorld::TearDown();
+    }
+    CArmy& Army(const char* tag, int32_t province, const char* name) {
+        auto army = std::make_unique<CArmy>();
+        CArmy& placed = *army;
+        army->SetName(name);
+        Country(tag).AddUnit(std::move(army));
+        placed.SetLocation(&P(province));
+        return placed;
+    }
+    static CMessage About(const char* first, CProvince* province = nullptr) {
+        return CMessage(FindMessageType("LANDBATTLEOVER"), MessageParameterList(), Tag(first), province,
+                        CCountryTag());
+    }
+
+    CRecordingGraphicalMap m_map;
+    CAnswerScreen m_answers;
+};
+
+TEST_F(PopupAnswersTest, GoingToTheCountryCentresOnItsCapitalAndKeepsThePopup) {
+    Country("TAM").SetCapitalId(0);
+    const struct {
+        const char* first;
+        std::vector<std::string> calls;
+    } cases[] = {{"XXX", {}}, {"---", {}}, {"ORM", {"centre 4"}}, {"TAM", {}}};
+    const FMessageCallback answer = BindGotoMessageCountry(Tag("KAL"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        m_answers.calls.clear();
+        // Neither the answer nor the parameters matter.
+        for (int32_t chosen : {0, 1}) EXPECT_TRUE(answer(About(c.first), chosen));
+        std::vector<std::string> twice = c.calls;
+        twice.insert(twice.end(), c.calls.begin(), c.calls.end());
+        EXPECT_EQ(m_answers.calls, twice);
+    }
+}
+
+TEST_F(PopupAnswersTest, GoingToTheUnitSelectsTheOwnersFirstUnitThereAndClosesThePopup) {
+    Army("VEL", 1, "First");
+    CArmy& second = Army("VEL", 3, "Second");
+    Army("VEL", 3, "Third");
+    Army("ORM", 5, "Foreign");
+    const FMessageCallback answer = BindGotoMessageUnit(Tag("VEL"));
+    const struct {
+        const char* name;
+        int32_t province;
+        bool selected;
+        bool closes;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"no province", 0, false, false, {}},
+        {"only a foreign unit there", 5, false, false, {}},
+        {"nobody there", 7, false, false, {}},
+        {"own units there", 3, false, true, {"clear", "select Second", "centre 3"}},
+        {"still marked selected", 3, true, true, {"clear", "deselect Second", "select Second", "centre 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_answers.calls.clear();
+        second.SetSelected(c.selected);
+        EXPECT_EQ(answer(About("XXX", c.province ? &P(c.province) : nullptr), 0), !c.closes);
+        EXPECT_EQ(m_answers.calls, c.calls);
+    }
+    // A unit the map does not show as the player's is not taken.
+    m_answers.calls.clear();
+    second.SetSelected(false);
+    m_map.shown = Tag("ORM");
+    EXPECT_TRUE(answer(About("XXX", &P(3)), 0));
+    EXPECT_TRUE(m_answers.calls.empty());
+}
+
+TEST_F(PopupAnswersTest, ClonesKeepTheAnswerAndTheText) {
+    const CFunctionMessage message(CMessage(FindMessageType("NEWMON"), MessageParameterList(), Tag("ORM"), nullptr,
+                                            CCountryTag(), "the text"),
+                                   BindGotoMessageCountry(Tag("ORM")));
+    const std::unique_ptr<CMessage> clone = message.Clone();
+    EXPECT_EQ(clone->GetText(), "the text");
+    ASSERT_NE(clone->GetCallback(), nullptr);
+    const SCountryMessageAnswer* answer = FindCountryMessageAnswer(*clone->GetCallback());
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->owner, Tag("ORM"));
+    EXPECT_TRUE(clone->Activate());
+    EXPECT_EQ(m_answers.calls, std::vector<std::string>{"centre 4"});
+}
+
+// A log entry kept over the game's reset: its answers find no unit and
+// reach nothing the reset freed.
+TEST_F(PopupAnswersTest, AnswersKeptOverTheResetTouchNothingFreed) {
+    Army("VEL", 3, "Gone");
+    std::vector<std::unique_ptr<CMessage>> log;
+    log.push_back(CFunctionMessage(About("VEL", &P(3)), BindGotoMessageUnit(Tag("VEL"))).Clone());
+    log.push_back(CFunctionMessage(About("ORM"), BindGotoMessageCountry(Tag("ORM"))).Clone());
+    m_game.Reset();
+    EXPECT_TRUE(Country("VEL").GetUnits().empty());
+    EXPECT_TRUE(log[0]->Activate());
+    EXPECT_TRUE(m_answers.calls.empty());
+    EXPECT_TRUE(log[1]->Activate());
+    DestroyCountryDatabase();
+    for (const auto& entry : log) EXPECT_TRUE(entry->Activate());
+}
+
+TEST_F(PopupAnswersTest, AnAdvisorsModifierIsNamedAfterTheAdvisor) {
+    CAdvisor advisor;
+    advisor.SetName("Piet");
+    EXPECT_EQ(advisor.GetModifier().GetDisplayName(), "Piet");
+    advisor.SetName("Joris");
+    EXPECT_EQ(advisor.GetModifier().GetDisplayName(), "Joris");
+}
+
+// Chat lines were looked up as text keys, each new line adding an entry
+// showing itself: ten thousand lines leave the text table as it was.
+TEST_F(PopupOwnersWorld, ChatLinesNeverEnterTheTextTable) {
+    m_game.SetCountryController(Tag("VEL"), CONTROLLER_LOCAL_HUMAN);
+    // The first line's log text looks up the date's words once.
+    ShowChatLineMessage("line", Tag("VEL"));
+    const size_t entries = GetTextDatabase()->GetEntryCount();
+    for (int32_t line = 1; line < 10000; ++line) ShowChatLineMessage("line " + std::to_string(line), Tag("VEL"));
+    EXPECT_EQ(m_messages.GetMessages().size(), 10000u);
+    EXPECT_EQ(GetTextDatabase()->GetEntryCount(), entries);
+}
+
+}  // namespace
