@@ -284,7 +284,8 @@ void CStatisticsLedger::SelectGraph(int32_t selector) {
 }
 
 void CStatisticsLedger::ClearPage() {
-    if (m_tableWidget) m_tableWidget->MarkForDeletion();
+    // The GUI may have let go of its widgets already (its own end).
+    if (m_tableWidget && m_screen.GetGui().Contains(m_tableWidget)) m_tableWidget->MarkForDeletion();
     m_tableWidget = nullptr;
     ClearGraphWidgets();
 }
