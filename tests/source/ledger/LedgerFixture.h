@@ -33,6 +33,7 @@
 #include "session/Session.h"
 #include "system/Input.h"
 #include "source/diplomacyview/ViewWorld.h"
+#include "source/main/InGameLaunch.h"
 
 class LedgerFixture : public ViewWorld {
 protected:
@@ -59,13 +60,7 @@ protected:
     // One frame: the screen's (a close request is honoured, the top bar may
     // refresh the ledger), then the GUI's, which deletes what was marked and
     // updates its widgets (the table rebuilds its rows after a scroll).
-    void Frame() {
-        m_screen->Update();
-        CNullMouse mouse;
-        CNullKeyboard keyboard;
-        CInputEventList events;
-        m_screen->GetGui().Update(mouse, keyboard, events);
-    }
+    void Frame() { RunScreenAndGuiFrame(*m_screen); }
     // A button of the ledger's window (or of its sub-window) clicked.
     void Press(const char* name, const char* subWindow = nullptr) {
         CFixedWindow* window = subWindow ? Window().GetSubWindow(subWindow) : &Window();
