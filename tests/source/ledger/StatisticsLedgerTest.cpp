@@ -26,6 +26,7 @@ TEST_F(LedgerWindowTest, TheFirstOpeningShowsPageZeroPausedWithItsTitleHeadersAn
     EXPECT_FALSE(Shown("textbox_autosend")) << "the box's label belongs to the trade page too";
     EXPECT_FALSE(Window().GetSubWindow("graph_background")->IsVisible());
     EXPECT_FALSE(Window().GetSubWindow("no_graph_data")->IsVisible());
+    EXPECT_FALSE(Window().GetSubWindow("graph_entry")->IsVisible()) << "the legend entries' type is no part to show";
 }
 
 TEST_F(LedgerWindowTest, TheButtonsTurnThePagesRoundAndTheCategoriesOpenTheirPages) {
