@@ -177,9 +177,10 @@ void CStatisticsLedger::Show() {
         ShowCommon(kSmallOverlay, false);
         ShowSubWindow(kGraphBackground, false);
     }
-    // A graph page without samples keeps its notice over the hidden frame.
+    // The notice and the frame stay as the page left them: a graph page
+    // without samples keeps its notice, a page without graph its frame hidden.
     ShowSubWindow(kNoGraphData, noData);
-    if (noData) ShowSubWindow(kGraphBackground, graphs);
+    ShowSubWindow(kGraphBackground, graphs);
     if (m_currentPage != kBuildingPage) ShowCommon(kSmallOverlay, false);
     // The window's Show showed the autosend label with the box: both belong
     // to the trade page alone.

@@ -29,6 +29,19 @@ TEST_F(LedgerWindowTest, TheFirstOpeningShowsPageZeroPausedWithItsTitleHeadersAn
     EXPECT_FALSE(Window().GetSubWindow("graph_entry")->IsVisible()) << "the legend entries' type is no part to show";
 }
 
+// A page outside the thirty builds nothing: the common state shows.
+TEST_F(LedgerWindowTest, APageOutsideTheThirtyOpensOnTheCommonState) {
+    CStatisticsLedger& ledger = Open(30);
+    EXPECT_EQ(ledger.GetCurrentPage(), 30);
+    EXPECT_EQ(Text("page_number"), "31");
+    EXPECT_EQ(Table(), nullptr);
+    EXPECT_TRUE(Window().IsVisible());
+    EXPECT_TRUE(Shown("ledger_overlay"));
+    EXPECT_FALSE(Shown("ledger_overlay_small"));
+    EXPECT_FALSE(Window().GetSubWindow("graph_background")->IsVisible());
+    EXPECT_FALSE(Window().GetSubWindow("no_graph_data")->IsVisible());
+}
+
 TEST_F(LedgerWindowTest, TheButtonsTurnThePagesRoundAndTheCategoriesOpenTheirPages) {
     struct SCase {
         int32_t from;
