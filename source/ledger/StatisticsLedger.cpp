@@ -180,7 +180,8 @@ void CStatisticsLedger::Show() {
     // The notice and the frame stay as the page left them: a graph page
     // without samples keeps its notice, a page without graph its frame hidden.
     ShowSubWindow(kNoGraphData, noData);
-    ShowSubWindow(kGraphBackground, graphs);
+    const bool framed = graphs && !m_tableWidget && !m_pieSlices[0] && m_currentPage != kTechnologyOverviewPage;
+    ShowSubWindow(kGraphBackground, framed);
     if (m_currentPage != kBuildingPage) ShowCommon(kSmallOverlay, false);
     // The window's Show showed the autosend label with the box: both belong
     // to the trade page alone.
