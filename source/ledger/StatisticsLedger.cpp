@@ -1,5 +1,7 @@
 #include "ledger/StatisticsLedger.h"
 
+#include <iterator>
+
 #include "core/Conversions.h"
 #include "countryview/ViewText.h"
 #include "game/GameState.h"
@@ -158,11 +160,21 @@ void CStatisticsLedger::GetPlace(int32_t& x, int32_t& y, int32_t& width, int32_t
 // --- showing and building pages ------------------------------------------------
 
 void CStatisticsLedger::Show() {
-    // The page's choice of notice and graph frame, which the window's Show
-    // overrides by showing every part.
+    // The window's Show shows every part: the overlays, the autosend box and
+    // its label, the graph frame and the no-data notice come back as the page
+    // left them.
+    const char* const kPageParts[] = {kOverlay, kSmallOverlay, kAutoSendText, kAutoSendBox};
+    bool partShown[std::size(kPageParts)] = {};
+    for (size_t i = 0; i < std::size(kPageParts); ++i) {
+        const CGuiObject* part = m_window ? m_window->FindElement(kPageParts[i]) : nullptr;
+        partShown[i] = part && part->IsVisible();
+    }
     const bool noData = IsSubWindowShown(kNoGraphData);
     const bool graphs = IsSubWindowShown(kGraphBackground);
     if (m_window) m_window->Show();
+    for (size_t i = 0; i < std::size(kPageParts); ++i) ShowCommon(kPageParts[i], partShown[i]);
+    ShowSubWindow(kNoGraphData, noData);
+    ShowSubWindow(kGraphBackground, graphs);
     if (m_tableWidget) {
         m_tableWidget->Show();
         if (m_window) ShowSubWindow(kGraphBackground, false);
@@ -177,18 +189,10 @@ void CStatisticsLedger::Show() {
         ShowCommon(kSmallOverlay, false);
         ShowSubWindow(kGraphBackground, false);
     }
-    // The notice and the frame stay as the page left them: a graph page
-    // without samples keeps its notice, a page without graph its frame hidden.
-    ShowSubWindow(kNoGraphData, noData);
-    const bool framed = graphs && !m_tableWidget && !m_pieSlices[0] && m_currentPage != kTechnologyOverviewPage;
-    ShowSubWindow(kGraphBackground, framed);
+    // A graph page without samples keeps its notice.
+    if (!noData) ShowSubWindow(kNoGraphData, false);
     if (m_currentPage != kBuildingPage) ShowCommon(kSmallOverlay, false);
-    // The window's Show showed the autosend label with the box: both belong
-    // to the trade page alone.
-    if (m_currentPage != kTradePage) {
-        ShowCommon(kAutoSendBox, false);
-        ShowCommon(kAutoSendText, false);
-    }
+    if (m_currentPage != kTradePage) ShowCommon(kAutoSendBox, false);
 }
 
 void CStatisticsLedger::BuildLedgerPage(int32_t page) {

@@ -42,6 +42,18 @@ TEST_F(LedgerWindowTest, APageOutsideTheThirtyOpensOnTheCommonState) {
     EXPECT_FALSE(Window().GetSubWindow("no_graph_data")->IsVisible());
 }
 
+// The building page opens under the small overlay alone: the window's
+// showing leaves the page's choice of overlays.
+TEST_F(LedgerWindowTest, TheBuildingPageOpensUnderTheSmallOverlay) {
+    Open(10);
+    EXPECT_FALSE(Shown("ledger_overlay"));
+    EXPECT_TRUE(Shown("ledger_overlay_small"));
+    EXPECT_FALSE(Shown("checkbox_autosend"));
+    Press("next_button");
+    EXPECT_TRUE(Shown("ledger_overlay"));
+    EXPECT_FALSE(Shown("ledger_overlay_small"));
+}
+
 TEST_F(LedgerWindowTest, TheButtonsTurnThePagesRoundAndTheCategoriesOpenTheirPages) {
     struct SCase {
         int32_t from;
