@@ -1,5 +1,7 @@
 #include "ledger/StatisticsLedger.h"
 
+#include <iterator>
+
 #include "core/Conversions.h"
 #include "countryview/ViewText.h"
 #include "game/GameState.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr const char* kWindowType = "ledger";
 constexpr const char* kGraphBackground = "graph_background";
 constexpr const char* kNoGraphData = "no_graph_data";
+constexpr const char* kGraphEntry = "graph_entry";
 constexpr const char* kOverlay = "ledger_overlay";
 constexpr const char* kSmallOverlay = "ledger_overlay_small";
 constexpr const char* kAutoSendText = "textbox_autosend";
@@ -94,6 +97,10 @@ CStatisticsLedger::CStatisticsLedger(CKT7Idler& screen, ILedgerScreen& closer, i
         }
         for (const auto& [name, glue] : CategoryGlues())
             if (CButton* button = m_window->GetButton(name)) button->AddObserver(glue);
+        // The legend entries' window type is a child of the window, which
+        // makes one of it like every child window: that one never shows
+        // (the graph pages make the entries they need).
+        if (CFixedWindow* entry = m_window->GetSubWindow(kGraphEntry)) entry->HideAlways();
     }
     BuildLedgerPage(page);
     if (page != kBuildingPage) ShowCommon(kSmallOverlay, false);
@@ -153,11 +160,21 @@ void CStatisticsLedger::GetPlace(int32_t& x, int32_t& y, int32_t& width, int32_t
 // --- showing and building pages ------------------------------------------------
 
 void CStatisticsLedger::Show() {
-    // The page's choice of notice and graph frame, which the window's Show
-    // overrides by showing every part.
+    // The window's Show shows every part: the overlays, the autosend box and
+    // its label, the graph frame and the no-data notice come back as the page
+    // left them.
+    const char* const kPageParts[] = {kOverlay, kSmallOverlay, kAutoSendText, kAutoSendBox};
+    bool partShown[std::size(kPageParts)] = {};
+    for (size_t i = 0; i < std::size(kPageParts); ++i) {
+        const CGuiObject* part = m_window ? m_window->FindElement(kPageParts[i]) : nullptr;
+        partShown[i] = part && part->IsVisible();
+    }
     const bool noData = IsSubWindowShown(kNoGraphData);
     const bool graphs = IsSubWindowShown(kGraphBackground);
     if (m_window) m_window->Show();
+    for (size_t i = 0; i < std::size(kPageParts); ++i) ShowCommon(kPageParts[i], partShown[i]);
+    ShowSubWindow(kNoGraphData, noData);
+    ShowSubWindow(kGraphBackground, graphs);
     if (m_tableWidget) {
         m_tableWidget->Show();
         if (m_window) ShowSubWindow(kGraphBackground, false);
@@ -172,16 +189,10 @@ void CStatisticsLedger::Show() {
         ShowCommon(kSmallOverlay, false);
         ShowSubWindow(kGraphBackground, false);
     }
-    // A graph page without samples keeps its notice over the hidden frame.
-    ShowSubWindow(kNoGraphData, noData);
-    if (noData) ShowSubWindow(kGraphBackground, graphs);
+    // A graph page without samples keeps its notice.
+    if (!noData) ShowSubWindow(kNoGraphData, false);
     if (m_currentPage != kBuildingPage) ShowCommon(kSmallOverlay, false);
-    // The window's Show showed the autosend label with the box: both belong
-    // to the trade page alone.
-    if (m_currentPage != kTradePage) {
-        ShowCommon(kAutoSendBox, false);
-        ShowCommon(kAutoSendText, false);
-    }
+    if (m_currentPage != kTradePage) ShowCommon(kAutoSendBox, false);
 }
 
 void CStatisticsLedger::BuildLedgerPage(int32_t page) {
@@ -284,7 +295,8 @@ void CStatisticsLedger::SelectGraph(int32_t selector) {
 }
 
 void CStatisticsLedger::ClearPage() {
-    if (m_tableWidget) m_tableWidget->MarkForDeletion();
+    // The GUI may have let go of its widgets already (its own end).
+    if (m_tableWidget && m_screen.GetGui().Contains(m_tableWidget)) m_tableWidget->MarkForDeletion();
     m_tableWidget = nullptr;
     ClearGraphWidgets();
 }

@@ -132,13 +132,7 @@ protected:
 
     // One frame of the screen (the session's turn, then the panels'), then
     // the GUI's, which frees what was destroyed.
-    void Frame() {
-        m_screen->Update();
-        CNullMouse mouse;
-        CNullKeyboard keyboard;
-        CInputEventList events;
-        m_screen->GetGui().Update(mouse, keyboard, events);
-    }
+    void Frame() { RunScreenAndGuiFrame(*m_screen); }
 
     CFixedWindow* TabWindow(int32_t index) const {
         CCountryTab* tab = m_screen->GetCountryTab(index);

@@ -21,6 +21,7 @@
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/FixedWindow.h"
+#include "gui/Gui.h"
 #include "gui/InstantTextBox.h"
 #include "gui/Scrollbar.h"
 #include "gui/TableLedgerData.h"
@@ -30,7 +31,9 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "session/Session.h"
+#include "system/Input.h"
 #include "source/diplomacyview/ViewWorld.h"
+#include "source/main/InGameLaunch.h"
 
 class LedgerFixture : public ViewWorld {
 protected:
@@ -54,9 +57,10 @@ protected:
     CFixedWindow& Window() const { return *Ledger().GetWindow(); }
     CGraphicalTableLedger* Table() const { return Ledger().GetTableWidget(); }
     const CTableLedgerData* Model() const { return Ledger().GetTableModel(); }
-    // One frame of the screen: the GUI deletes what was marked, the widget
-    // rebuilds its rows after a scroll, a close request is honoured.
-    void Frame() { m_screen->Update(); }
+    // One frame: the screen's (a close request is honoured, the top bar may
+    // refresh the ledger), then the GUI's, which deletes what was marked and
+    // updates its widgets (the table rebuilds its rows after a scroll).
+    void Frame() { RunScreenAndGuiFrame(*m_screen); }
     // A button of the ledger's window (or of its sub-window) clicked.
     void Press(const char* name, const char* subWindow = nullptr) {
         CFixedWindow* window = subWindow ? Window().GetSubWindow(subWindow) : &Window();

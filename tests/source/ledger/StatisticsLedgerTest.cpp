@@ -3,6 +3,8 @@
 // the page remembered, and the sort memory across page turns and refreshes.
 #include "source/ledger/LedgerFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using LedgerWindowTest = LedgerFixture;
@@ -21,8 +23,35 @@ TEST_F(LedgerWindowTest, TheFirstOpeningShowsPageZeroPausedWithItsTitleHeadersAn
     EXPECT_TRUE(Table()->IsVisible());
     EXPECT_FALSE(Shown("ledger_overlay_small"));
     EXPECT_FALSE(Shown("checkbox_autosend"));
+    EXPECT_FALSE(Shown("textbox_autosend")) << "the box's label belongs to the trade page too";
     EXPECT_FALSE(Window().GetSubWindow("graph_background")->IsVisible());
     EXPECT_FALSE(Window().GetSubWindow("no_graph_data")->IsVisible());
+    EXPECT_FALSE(Window().GetSubWindow("graph_entry")->IsVisible()) << "the legend entries' type is no part to show";
+}
+
+// A page outside the thirty builds nothing: the common state shows.
+TEST_F(LedgerWindowTest, APageOutsideTheThirtyOpensOnTheCommonState) {
+    CStatisticsLedger& ledger = Open(30);
+    EXPECT_EQ(ledger.GetCurrentPage(), 30);
+    EXPECT_EQ(Text("page_number"), "31");
+    EXPECT_EQ(Table(), nullptr);
+    EXPECT_TRUE(Window().IsVisible());
+    EXPECT_TRUE(Shown("ledger_overlay"));
+    EXPECT_FALSE(Shown("ledger_overlay_small"));
+    EXPECT_FALSE(Window().GetSubWindow("graph_background")->IsVisible());
+    EXPECT_FALSE(Window().GetSubWindow("no_graph_data")->IsVisible());
+}
+
+// The building page opens under the small overlay alone: the window's
+// showing leaves the page's choice of overlays.
+TEST_F(LedgerWindowTest, TheBuildingPageOpensUnderTheSmallOverlay) {
+    Open(10);
+    EXPECT_FALSE(Shown("ledger_overlay"));
+    EXPECT_TRUE(Shown("ledger_overlay_small"));
+    EXPECT_FALSE(Shown("checkbox_autosend"));
+    Press("next_button");
+    EXPECT_TRUE(Shown("ledger_overlay"));
+    EXPECT_FALSE(Shown("ledger_overlay_small"));
 }
 
 TEST_F(LedgerWindowTest, TheButtonsTurnThePagesRoundAndTheCategoriesOpenTheirPages) {
@@ -113,6 +142,44 @@ TEST_F(LedgerWindowTest, AHeaderSortIsRememberedForThePageAcrossTurnsRefreshesAn
     ClickHeader(0);
     EXPECT_EQ(FirstColumn(), byName);
     EXPECT_TRUE(State().IsLedgerSortAscending(0));
+}
+
+}  // namespace
+
+namespace {
+
+using LedgerRefreshTest = LedgerFixture;
+
+// A table area of 150: four rows below the header, fewer than the five
+// countries.
+TEST_F(LedgerRefreshTest, ARefreshKeepsTheScrollPositionAndTheSort) {
+    {
+        std::ofstream file("ledger_short.gui", std::ios::binary);
+        file << "guiTypes = {\r\n    positionType = {\r\n        name = \"ledger_LR\"\r\n"
+                "        position = { x = 640 y = 150 }\r\n    }\r\n}\r\n";
+    }
+    ASSERT_TRUE(m_screen->GetGui().ReadFile("ledger_short.gui"));
+    Open(0);
+    ASSERT_EQ(Table()->GetVisibleRows(), 4);
+    ASSERT_GT(static_cast<int32_t>(Model()->GetRowCount()), Table()->GetVisibleRows());
+    ClickHeader(2);
+    const std::vector<std::string> sorted = FirstColumn();
+    Table()->GetScrollbar()->SetValue(1.0f, true);
+    Frame();
+    const std::vector<std::string> scrolled = FirstColumn();
+    ASSERT_FALSE(scrolled.empty());
+    ASSERT_EQ(scrolled.front(), sorted[1]);
+
+    Ledger().Refresh();
+    Frame();
+    EXPECT_EQ(Table()->GetScrollbar()->GetValue(), 1000);
+    EXPECT_EQ(FirstColumn(), scrolled);
+    EXPECT_EQ(Model()->GetSortKey(), "Stability");
+    EXPECT_FALSE(Model()->IsAscending());
+    // The screen's refresh is the ledger's.
+    m_screen->RefreshLedger();
+    Frame();
+    EXPECT_EQ(FirstColumn(), scrolled);
 }
 
 }  // namespace

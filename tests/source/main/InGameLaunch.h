@@ -9,10 +9,12 @@
 #include "commands/RegisterCommands.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
+#include "gui/Gui.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameIdler.h"
 #include "main/ApplicationInit.h"
 #include "main/StartUp.h"
+#include "system/Input.h"
 #include "system/WindowSystem.h"
 
 // The screen the launch made current, or null; the front end stays the
@@ -35,4 +37,15 @@ inline CInGameIdler* LaunchInGameScreen(CStartUp& startUp, bool withInterface, S
     frontEnd->Enter();
     application.UpdateSessions();
     return dynamic_cast<CInGameIdler*>(application.GetGameState()->GetCurrentScreen());
+}
+
+// One frame of the in-game screen (its session's turn, its panels, its close
+// requests), then the GUI's, which frees what was destroyed and updates its
+// widgets.
+inline void RunScreenAndGuiFrame(CInGameIdler& screen) {
+    screen.Update();
+    CNullMouse mouse;
+    CNullKeyboard keyboard;
+    CInputEventList events;
+    screen.GetGui().Update(mouse, keyboard, events);
 }
