@@ -166,7 +166,7 @@ void CStatisticsLedger::BuildBuildingConstructionPage(int32_t kind) {
         m_buildButtonOverlays.push_back(overlay);
         // The frame draws the building's picture; the index kept beside the
         // button is what a click selects (a sprite with fewer frames clamps).
-        button->SetValue(index);
+        button->SetLayer(index);
         const std::string name = "ledger_" + building->GetName();
         for (CButton* part : {static_cast<CButton*>(button), static_cast<CButton*>(overlay)}) {
             // The overlay lies over its button and may take the pointer: it

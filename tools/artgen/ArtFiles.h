@@ -103,3 +103,8 @@ std::vector<SArtFile> MakeEconomyArtFiles();
 // The pending-offer bar's icons (below gfx/interface/, ProposalArt.cpp): one
 // strip of 13 frames, written after the outliner's.
 std::vector<SArtFile> MakeProposalArtFiles();
+// The ledger's building, decision and forces pages' pictures (below
+// gfx/interface/, LedgerBuildingArt.cpp): the building buttons' strip and
+// its small copy for column heads, the buttons' overlay, the overview's and
+// decisions page's cells and the regiments page's seven heads.
+std::vector<SArtFile> MakeLedgerBuildingArtFiles();

@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     if (const int result = WriteToolFiles("artgen", argv[1], MakeCountryViewArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeEconomyArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeProposalArtFiles())) return result;
+    // The ledger's building, decision and forces pages.
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeLedgerBuildingArtFiles())) return result;
     // The flags follow the countries the folder lists.
     std::vector<SArtFile> flags;
     std::string error;
