@@ -32,6 +32,7 @@
 #include "ingame/GameLaunch.h"
 #include "ingame/GotoBox.h"
 #include "ingame/WarOverview.h"
+#include "ledger/StatisticsLedger.h"
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameProvincePanel.h"
 #include "ingame/MessageSettingWindow.h"

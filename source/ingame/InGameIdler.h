@@ -35,6 +35,7 @@
 #include "ingame/LaunchRecord.h"
 #include "ingame/RightClickMenu.h"
 #include "ingame/ScreenMapFrame.h"
+#include "ledger/LedgerScreen.h"
 #include "map/Selectable.h"
 #include "rules/KT7Date.h"
 
@@ -48,6 +49,7 @@ class CMessageSettingWindow;
 class CFixedWindow;
 class CGotoBox;
 class CWarOverview;
+class CStatisticsLedger;
 class CIngameSettingsScreen;
 class COutLiner;
 class CGuiObject;
@@ -69,7 +71,11 @@ class CAlertManager;
 class CTopBar;
 class CCombat;
 
-class CInGameIdler : public CIdler, public CKT7Idler, public CRightClickMenuOwner, public CLostDeviceInterface {
+class CInGameIdler : public CIdler,
+                     public CKT7Idler,
+                     public CRightClickMenuOwner,
+                     public CLostDeviceInterface,
+                     public ILedgerScreen {
 public:
     // The most newly discovered provinces one discovery message names.
     static constexpr size_t kDiscoverySpreadLimit = 20;
@@ -249,6 +255,11 @@ public:
     // remembered.
     void ToggleLedger(int32_t page);
     void OnLedgerButton() { ToggleLedger(-1); }
+    // The ledger asks to be closed: the page is remembered for the next
+    // opening and the ledger goes at the frame's end.
+    void RequestCloseLedger(int32_t page) override;
+    // The open ledger builds its page again (nothing without one).
+    void RefreshLedger() override;
     void ToggleEmpireView();
     void TogglePapacyView() override;
     void ClosePapacyView() override;
@@ -293,8 +304,8 @@ public:
     void OpenPeaceView() override;
     // The pending offers' bar beside an open combat or siege view.
     CFixedWindow* GetOfferBar() const { return m_offerBar; }
+    CStatisticsLedger* GetLedger() const { return m_ledger.get(); }
     // The windows not built yet stand in as views that open and close.
-    CInGameView* GetLedger() const { return m_ledger.get(); }
     int32_t GetLedgerPage() const { return m_ledgerPage; }
     bool IsLedgerCloseRequested() const { return m_ledgerCloseRequest; }
     CInGameView* GetEmpireView() const { return m_empireView.get(); }
@@ -678,7 +689,8 @@ private:
     void ApplyMapMode(int32_t mode);
     // The ledger close request honoured at the frame's end.
     void RunLedgerClose();
-    void RequestLedgerClose() { m_ledgerCloseRequest = true; }
+    // (The open ledger's page is remembered.)
+    void RequestLedgerClose();
     void CloseEmpireView();
     // The open peace, empire and papacy views' frame.
     void UpdateDiplomacyViews();
@@ -728,7 +740,7 @@ private:
     bool m_domesticOpen = false;
     int32_t m_domesticTab = 0;
     SGuiPoint m_chatListAt{};
-    std::unique_ptr<CInGameView> m_ledger;
+    std::unique_ptr<CStatisticsLedger> m_ledger;
     int32_t m_ledgerPage = 0;
     bool m_ledgerCloseRequest = false;
     bool m_ledgerPauseKept = false;

@@ -27,6 +27,7 @@
 #include "ingame/MapModes.h"
 #include "ingame/QuitDialog.h"
 #include "ingame/WarOverview.h"
+#include "ledger/StatisticsLedger.h"
 #include "map/GraphicalMap.h"
 #include "military/War.h"
 #include "rules/Settings.h"
@@ -308,13 +309,29 @@ void CInGameIdler::ToggleLedger(int32_t page) {
     ClosePapacyView();
     CloseEmpireView();
     if (m_ledger) {
-        RequestLedgerClose();
+        RequestCloseLedger(m_ledger->GetCurrentPage());
         return;
     }
     m_ledgerPauseKept = IsPaused();
     if (!m_multiplayer && !IsPaused()) OnPauseButton();
-    m_ledger = std::make_unique<CInGameView>();
+    m_ledger = std::make_unique<CStatisticsLedger>(*this, *this, m_ledgerPage);
     m_ledger->Open();
+}
+
+void CInGameIdler::RequestCloseLedger(int32_t page) {
+    m_ledgerPage = page;
+    m_ledgerCloseRequest = true;
+}
+
+void CInGameIdler::RequestLedgerClose() {
+    if (m_ledger)
+        RequestCloseLedger(m_ledger->GetCurrentPage());
+    else
+        m_ledgerCloseRequest = true;
+}
+
+void CInGameIdler::RefreshLedger() {
+    if (m_ledger) m_ledger->Refresh();
 }
 
 void CInGameIdler::RunLedgerClose() {

@@ -37,8 +37,21 @@ public:
     void Update(CMouse& mouse) override;
     void Show() override;
     void Hide() override;
-    // Marks every object it made for deletion, and itself.
+    // Over the table area (the widget takes the pointer there).
+    bool Collides(float x, float y) const override;
+    // Marks every object it made for deletion, and itself (Destroy too).
     void MarkForDeletion();
+    void Destroy() override;
+    // A left press at the screen point: a header sorts, a row reports its
+    // first cell; false when neither was hit.
+    bool ClickAt(int32_t x, int32_t y);
+    // The wheel turned by notches (up positive): the value moves by -notches
+    // steps within the range; false without a shown scroll bar.
+    bool Wheel(int32_t notches);
+    int32_t GetPage() const { return m_page; }
+    // The rows' click areas (screen boxes) with their first cells.
+    const std::vector<std::pair<SLedgerBox, CTableLedgerItem>>& GetRowAreas() const { return m_rowAreas; }
+    bool IsRebuildPending() const { return m_rebuildPending != 0; }
 
     const std::vector<SLedgerBox>& GetCellBoxes() const { return m_cellBoxes; }
     const std::vector<SLedgerBox>& GetHeaderBoxes() const { return m_headerBoxes; }
@@ -46,6 +59,7 @@ public:
     const std::vector<SLedgerBox>& GetColumnBoxes() const { return m_columnBoxes; }
     // Page 10's province lists: a scroll bar 16 x 300 beside the table.
     void ShortenScrollbar();
+    // Null once the widget is marked for deletion.
     CScrollbar* GetScrollbar() const { return m_scrollbar; }
     int32_t GetVisibleRows() const { return m_visibleRows; }
     int32_t GetTableWidth() const { return m_tableWidth; }
@@ -85,4 +99,5 @@ private:
     CScrollbarObserverGlue<CGraphicalTableLedger> m_scrollGlue;
     TStatisticsLedger& m_ledger;
     int32_t m_page = 0;
+    bool m_unregistered = false;
 };

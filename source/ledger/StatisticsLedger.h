@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/Observers.h"
@@ -46,7 +47,7 @@ public:
 };
 
 // One slice of a pie of the pie page: its colour, label and whole percent.
-struct SPieSlice {
+struct SLedgerPieSlice {
     float red = 1.0f, green = 1.0f, blue = 1.0f, alpha = 1.0f;
     std::string label;
     int32_t value = 0;
@@ -70,7 +71,10 @@ public:
     CStatisticsLedger& operator=(const CStatisticsLedger&) = delete;
 
     // CInGameView: Open shows the ledger (once, after construction).
-    void Open() override { Show(); }
+    void Open() override {
+        CInGameView::Open();
+        Show();
+    }
     void Close() override {}
     bool Update() override { return true; }
     bool GetTooltipFor(STooltipData& record, const CGuiObject& widget) const override;
@@ -118,7 +122,7 @@ public:
     int32_t GetGraphSelector() const { return m_graphSelector; }
     int32_t GetBuildingListKind() const { return m_buildingListKind; }
     int32_t GetSelectedBuildingIndex() const { return m_selectedBuildingIndex; }
-    const std::vector<SPieSlice>* GetPieSlices(size_t pie) const { return pie < 4 ? m_pieSlices[pie].get() : nullptr; }
+    const std::vector<SLedgerPieSlice>* GetPieSlices(size_t pie) const { return pie < 4 ? m_pieSlices[pie].get() : nullptr; }
     const std::vector<SLedgerColour>& GetGraphColours() const { return m_graphColours; }
     // The tooltip of page 10's building buttons (false: not one of them).
     bool GetBuildButtonTooltip(STooltipData& record, const CGuiObject& widget) const;
@@ -190,7 +194,7 @@ private:
     void OnCountryRowClicked(const std::string& key);                               // 0
     void OnEconomyRowClicked(const std::string& key, int32_t mouseX);               // 8, 23
     void OnBuildingRowClicked(const std::string& key, int32_t mouseX);              // 10, 11, 12
-    void OnUnitRowClicked(const std::string& key);                                  // 16, 17
+    void OnUnitRowClicked(const std::string& key);                                  // 16, 17, 18, 19
 
     // --- page 23's autosend box and page 10's buttons ------------------------
     void SetAutoSendBox();
@@ -226,8 +230,17 @@ private:
     void BuildForcesPage(bool fleets);
     void BuildSubUnitsPage(bool ships);
 
+    // The page built, and its table and graph widgets shown.
     void TurnTo(int32_t page);
+    // A part of the window by name (icon, text, check box ...), and a
+    // sub-window, shown or hidden; nothing when missing.
     void ShowCommon(const char* name, bool show);
+    void ShowSubWindow(const char* name, bool show);
+    // The glue objects by the names of their buttons: the window's
+    // navigation, the graph background's, the category buttons.
+    std::vector<std::pair<const char*, CButtonObserver*>> Glues();
+    std::vector<std::pair<const char*, CButtonObserver*>> GraphGlues();
+    std::vector<std::pair<const char*, CButtonObserver*>> CategoryGlues();
 
     CKT7Idler& m_screen;
     ILedgerScreen& m_closer;
@@ -239,7 +252,7 @@ private:
     CGuiObject* m_graphWidget = nullptr;
     CGuiObject* m_rowWidget = nullptr;
     std::array<CGuiObject*, 4> m_pieWidgets{};
-    std::array<std::unique_ptr<std::vector<SPieSlice>>, 4> m_pieSlices;
+    std::array<std::unique_ptr<std::vector<SLedgerPieSlice>>, 4> m_pieSlices;
     std::vector<SLedgerColour> m_graphColours;
     int32_t m_graphSelector = 0;
     // Page 10: the building buttons with the database index kept beside

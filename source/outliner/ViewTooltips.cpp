@@ -14,6 +14,7 @@
 #include "gui/TooltipData.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/InGameView.h"
+#include "ledger/StatisticsLedger.h"
 #include "map/ProvinceTexts.h"
 #include "military/Combat.h"
 #include "military/Regiment.h"
@@ -201,7 +202,9 @@ void BuildLedgerFlagTooltip(const CInGameIdler& screen, STooltipData& record, co
         if (!country) return;
         record.header = country->GetName();
     }
-    if (screen.GetLedgerPage() != kLedgerTradePage) return;
+    // The page the open ledger shows (a flag stands only in an open one).
+    const CStatisticsLedger* ledger = screen.GetLedger();
+    if (!ledger || ledger->GetCurrentPage() != kLedgerTradePage) return;
     record.text = TipKey("LEDGER_CLICK_TO_SEND_MERCHANT");
     const CCountry* player = HasCountryDatabase() ? GetCountry(screen.GetPlayerTag()) : nullptr;
     // Less than one whole merchant to send.

@@ -284,6 +284,19 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     // The pending-offer bar's icon and the gap between two icons.
     {"diplomessageicon_entry_window", "windowType", IsWindowGuiType},
     {"diplomessageicon_offset", "positionType", IsPositionGuiType},
+    // The statistics ledger's window, its table's texts and scroll bar, and
+    // the places its pages stand at.
+    {"ledger", "windowType", IsWindowGuiType},
+    {"TableHeaderText", "instantTextBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
+    {"TableItemText", "instantTextBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
+    {"standardlistbox_slider", "scrollbarType",
+     [](const CGuiType* type) { return dynamic_cast<const CScrollbarType*>(type) != nullptr; }},
+    {"ledger_UL", "positionType", IsPositionGuiType},
+    {"ledger_LR", "positionType", IsPositionGuiType},
+    {"pie_UL", "positionType", IsPositionGuiType},
+    {"pie_LR", "positionType", IsPositionGuiType},
     // The ledger's building, decision and forces pages: the building
     // buttons with their overlay, the overview's and decisions' cells and
     // the regiments' column heads.
@@ -338,6 +351,12 @@ std::vector<const char*> NavalElements() {
 
 const SHardWiredElements kHardWiredElements[] = {
     {"DefaultDialog", {"Title", "Description", "AgreeButton", "DeclineButton"}},
+    // The statistics ledger's named parts.
+    {"ledger",
+     {"header", "next_button", "previous_button", "close_button", "ledger_national_stastistics",
+      "ledger_national_comparison", "ledger_economics", "ledger_military_statistics", "ledger_relations",
+      "page_number", "ledger_overlay", "ledger_overlay_small", "textbox_autosend", "checkbox_autosend",
+      "graph_background", "no_graph_data", "graph_entry"}},
     {"DefaultConfirm", {"Title", "Description", "AgreeButton", "DeclineButton"}},
     {"DefaultDiplomacyDialog",
      {"Title", "Description", "AgreeButton", "DeclineButton", "LeftShield", "RightShield", "chance_string"}},

@@ -23,6 +23,7 @@
 #include "ingame/HeadlessGame.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/MapModes.h"
+#include "ledger/StatisticsLedger.h"
 #include "main/LoadDatabases.h"
 #include "main/StartUp.h"
 #include "map/Map.h"

@@ -9,6 +9,7 @@
 #include "gui/Gui.h"
 #include "gui/GuiButton.h"
 #include "gui/TooltipData.h"
+#include "ledger/StatisticsLedger.h"
 #include "main/ApplicationInit.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "outliner/ViewTooltips.h"
@@ -442,10 +443,19 @@ TEST_F(MapMenuTooltipTest, LedgerFlags) {
         {"page 16, 2.5 merchants", 16, place, 2500, true, offer},
         {"another page, place 0", 5, 0, 0, false, ""},
     };
+    // The ledger open on the page (one open before goes at the frame's end).
+    const auto openOn = [&](int32_t page) {
+        if (m_screen->GetLedger()) {
+            m_screen->OnLedgerButton();
+            m_screen->Update();
+        }
+        m_screen->ToggleLedger(page);
+        ASSERT_NE(m_screen->GetLedger(), nullptr);
+        ASSERT_EQ(m_screen->GetLedger()->GetCurrentPage(), page);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_screen->ToggleLedger(c.page);
-        ASSERT_EQ(m_screen->GetLedgerPage(), c.page);
+        ASSERT_NO_FATAL_FAILURE(openOn(c.page));
         ASSERT_NO_FATAL_FAILURE(setMerchants(c.merchants));
         flag.SetValue(c.value);
         ASSERT_EQ(flag.GetValue(), c.value);
@@ -454,7 +464,7 @@ TEST_F(MapMenuTooltipTest, LedgerFlags) {
         EXPECT_EQ(record.text, c.detail);
     }
     // Whatever the type: the tag decides.
-    m_screen->ToggleLedger(16);
+    ASSERT_NO_FATAL_FAILURE(openOn(16));
     ASSERT_NO_FATAL_FAILURE(setMerchants(1000));
     EXPECT_EQ(Hover("no_such_widget", "ledger_flags").text, offer);
     for (const int32_t stale : {10000, GetCountryDatabase()->GetCount()}) {

@@ -1,0 +1,117 @@
+// The ledger window over the in-game screen: opening on the remembered page
+// with the game paused, the page turns and category buttons, closing with
+// the page remembered, and the sort memory across page turns and refreshes.
+#include "source/ledger/LedgerFixture.h"
+
+namespace {
+
+using LedgerWindowTest = LedgerFixture;
+
+TEST_F(LedgerWindowTest, TheFirstOpeningShowsPageZeroPausedWithItsTitleHeadersAndNumber) {
+    ASSERT_FALSE(m_screen->IsPaused());
+    CStatisticsLedger& ledger = Open(-1);
+    EXPECT_TRUE(m_screen->IsPaused()) << "a running single-player game stands while the ledger is open";
+    EXPECT_EQ(ledger.GetCurrentPage(), 0);
+    EXPECT_TRUE(Window().IsVisible());
+    EXPECT_EQ(Text("header"), "Country comparison");
+    EXPECT_EQ(Text("page_number"), "1");
+    EXPECT_EQ(Headers(), (std::vector<std::string>{"Country", "Prestige", "Stability", "Inflation", "Income",
+                                                   "Trade eff.", "Prod. eff."}));
+    ASSERT_NE(Table(), nullptr);
+    EXPECT_TRUE(Table()->IsVisible());
+    EXPECT_FALSE(Shown("ledger_overlay_small"));
+    EXPECT_FALSE(Shown("checkbox_autosend"));
+    EXPECT_FALSE(Window().GetSubWindow("graph_background")->IsVisible());
+    EXPECT_FALSE(Window().GetSubWindow("no_graph_data")->IsVisible());
+}
+
+TEST_F(LedgerWindowTest, TheButtonsTurnThePagesRoundAndTheCategoriesOpenTheirPages) {
+    struct SCase {
+        int32_t from;
+        const char* button;
+        int32_t to;
+    };
+    const SCase cases[] = {
+        {29, "next_button", 0},
+        {0, "previous_button", 29},
+        {4, "next_button", 5},
+        {4, "previous_button", 3},
+        {3, "ledger_national_stastistics", 8},
+        {3, "ledger_national_comparison", 0},
+        {3, "ledger_economics", 20},
+        {3, "ledger_military_statistics", 16},
+        {3, "ledger_relations", 27},
+    };
+    Open(0);
+    for (const SCase& c : cases) {
+        Ledger().BuildLedgerPage(c.from);
+        Press(c.button);
+        EXPECT_EQ(Ledger().GetCurrentPage(), c.to) << c.button << " from " << c.from;
+        EXPECT_EQ(Text("page_number"), std::to_string(c.to + 1)) << c.button << " from " << c.from;
+    }
+    // A page not built shows the common state: no table, the large overlay.
+    Ledger().BuildLedgerPage(29);
+    EXPECT_EQ(Table(), nullptr);
+    EXPECT_TRUE(Shown("ledger_overlay"));
+    // Back on page 0 its table is built and shown again.
+    Press("next_button");
+    ASSERT_NE(Table(), nullptr);
+    EXPECT_TRUE(Table()->IsVisible());
+    EXPECT_EQ(Text("header"), "Country comparison");
+}
+
+TEST_F(LedgerWindowTest, ClosingRemembersThePageAndTheNextOpeningShowsIt) {
+    Open(-1);
+    Press("next_button");
+    Press("next_button");
+    Press("close_button");
+    EXPECT_NE(m_screen->GetLedger(), nullptr) << "the ledger goes at the frame's end, not at once";
+    EXPECT_TRUE(m_screen->IsLedgerCloseRequested());
+    Frame();
+    EXPECT_EQ(m_screen->GetLedger(), nullptr);
+    EXPECT_FALSE(m_screen->IsPaused()) << "the pause the ledger made ends with it";
+    EXPECT_EQ(m_screen->GetLedgerPage(), 2);
+
+    EXPECT_EQ(Open(-1).GetCurrentPage(), 2);
+    Press("previous_button");
+    // A second opening is a close request with the page shown.
+    m_screen->OnLedgerButton();
+    Frame();
+    EXPECT_EQ(m_screen->GetLedger(), nullptr);
+    EXPECT_EQ(m_screen->GetLedgerPage(), 1);
+    // A page asked for replaces the remembered one.
+    EXPECT_EQ(Open(12).GetCurrentPage(), 12);
+}
+
+TEST_F(LedgerWindowTest, AHeaderSortIsRememberedForThePageAcrossTurnsRefreshesAndOpenings) {
+    Open(0);
+    const std::vector<std::string> byName = FirstColumn();
+    ASSERT_GE(byName.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(byName.begin(), byName.end())) << "the first opening sorts by name, ascending";
+    EXPECT_EQ(State().GetLedgerSortColumn(0), "");
+
+    ClickHeader(0);
+    const std::vector<std::string> descending = FirstColumn();
+    EXPECT_EQ(descending, std::vector<std::string>(byName.rbegin(), byName.rend()));
+    EXPECT_EQ(State().GetLedgerSortColumn(0), "Country");
+    EXPECT_FALSE(State().IsLedgerSortAscending(0));
+
+    Press("next_button");
+    Press("previous_button");
+    EXPECT_EQ(FirstColumn(), descending) << "turning away and back keeps the sort";
+    Ledger().Refresh();
+    EXPECT_EQ(FirstColumn(), descending) << "a refresh keeps it";
+    EXPECT_EQ(Model()->GetSortKey(), "Country");
+    EXPECT_FALSE(Model()->IsAscending());
+
+    m_screen->OnLedgerButton();
+    Frame();
+    Open(0);
+    EXPECT_EQ(FirstColumn(), descending) << "so does a new opening";
+
+    ClickHeader(0);
+    EXPECT_EQ(FirstColumn(), byName);
+    EXPECT_TRUE(State().IsLedgerSortAscending(0));
+}
+
+}  // namespace
