@@ -22,6 +22,7 @@
 #include "gui/TooltipData.h"
 #include "ingame/InGameProvincePanel.h"
 #include "ingame/KT7Idler.h"
+#include "ledger/BuildingLedgerTexts.h"
 #include "ledger/GraphicalTableLedger.h"
 #include "ledger/LedgerDecisions.h"
 #include "ledger/StatisticsLedger.h"
@@ -112,6 +113,15 @@ std::vector<const CBuilding*> OverviewBuildings() {
 }
 
 }  // namespace
+
+std::string LedgerBuildingCostText(CFixedPoint cost) {
+    // In single precision, as the player reads costs elsewhere: 50.015 is
+    // 50.01499... there.
+    const float value = static_cast<float>(cost.GetRaw()) / 1000.0f;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return text;
+}
 
 std::vector<const CDecision*> AvailableProvinceDecisions(const CCountryTag& country, int32_t province,
                                                          CEventScope& scope) {
@@ -276,13 +286,8 @@ std::string CStatisticsLedger::DescribeBuilding(int32_t index) const {
     const CBuilding* building = index > 0 ? BuildingPageEntry(index) : nullptr;
     const CCountry* player = BuildingPagePlayer(m_screen);
     if (!building || !player) return LedgerText("LEDGER_CANT_BUILD_THIS");
-    // The cost in single precision, as the player reads it elsewhere
-    // (50.015 shows 50.01).
-    const float cost = static_cast<float>(player->GetBuildingCost(*building).GetRaw()) / 1000.0f;
-    char amount[64];
-    std::snprintf(amount, sizeof amount, "%.2f", static_cast<double>(cost));
     TextSubstitutionList costLine = GetText(KT7_TEXT_LOCATION, "COST_MONTHS");
-    costLine.AddString("AMOUNT", amount);
+    costLine.AddString("AMOUNT", LedgerBuildingCostText(player->GetBuildingCost(*building)));
     costLine.AddString("TIME", IntToString(building->GetTime()));
     return building->GetDisplayName() + "\n" + RenderProvinceText(costLine) + "\n" + building->GetEffectsText();
 }
