@@ -94,6 +94,21 @@ CTableLedgerItem BuildingPagePictureCell(const std::string& picture, const std::
     return cell;
 }
 
+// The player's provinces in its list's order (an id of no province is left
+// out).
+std::vector<CProvince*> BuildingPageProvinces(const CCountry* player) {
+    std::vector<CProvince*> provinces;
+    if (player)
+        for (int32_t id : player->GetProvinces())
+            if (CProvince* province = BuildingPageProvince(id)) provinces.push_back(province);
+    return provinces;
+}
+
+// A province row of pages 11 and 12 begins with its name, keyed by its id.
+CTableLedgerRow BuildingPageRowStart(const CProvince& province) {
+    return {BuildingPageTextCell(province.GetName(), IntToString(province.GetId()))};
+}
+
 // What the overview page and the click on it agree on: the player may build
 // it there and the owner's treasury holds more than its cost.
 bool CanOrderBuilding(const CCountry& player, const CBuilding& building, const CProvince& province) {
@@ -344,32 +359,31 @@ void CStatisticsLedger::BuildBuildingProvinceList(int32_t kind) {
     }
     CTableLedgerData& model = NewTableModel(keys);
     const CCountry* player = BuildingPagePlayer(m_screen);
-    if (player)
-        for (int32_t id : player->GetProvinces()) {
-            const CBuilding* building = BuildingPageEntry(m_selectedBuildingIndex);
-            CProvince* province = BuildingPageProvince(id);
-            if (!building || !province || !player->CanBuildBuilding(*building, id)) continue;
-            CTableLedgerRow cells;
-            cells.push_back(CTableLedgerItem::TextAndTexts(province->GetName(), {}, true, false, {}));
-            cells.push_back(
-                CTableLedgerItem::Float(static_cast<float>(province->GetTaxIncome().GetRaw()) / 1000.0f, false, true));
-            if (kind == 1) {
-                const float production = static_cast<float>(province->GetProductionIncome().GetRaw()) / 1000.0f +
-                                         static_cast<float>(province->GetManufactoryIncome().GetRaw()) / 1000.0f;
-                cells.push_back(CTableLedgerItem::Float(production, false, true));
-                const float risk = static_cast<float>(province->GetPureRevoltRisk().GetRaw()) / 1000.0f / 100.0f;
-                cells.push_back(CTableLedgerItem::Float(risk, true, false));
-            } else {
-                cells.push_back(CTableLedgerItem::Integer(province->GetMaxManpower().GetRaw(), {}, true));
-            }
-            const CCulture* culture = province->GetCulture();
-            const CReligion* religion = province->GetReligion();
-            cells.push_back(CTableLedgerItem::TextAndTexts(culture ? culture->GetName() : std::string(), {}, true, false, {}));
-            cells.push_back(
-                CTableLedgerItem::TextAndTexts(religion ? religion->GetDisplayName() : std::string(), {}, true, false, {}));
-            if (kind == 2) cells.push_back(CTableLedgerItem::Integer(province->GetFortLevel(), {}, true));
-            model.AddRow(IntToString(id), std::move(cells), true);
+    for (const CProvince* province : BuildingPageProvinces(player)) {
+        const int32_t id = province->GetId();
+        const CBuilding* building = BuildingPageEntry(m_selectedBuildingIndex);
+        if (!building || !player->CanBuildBuilding(*building, id)) continue;
+        CTableLedgerRow cells;
+        cells.push_back(CTableLedgerItem::TextAndTexts(province->GetName(), {}, true, false, {}));
+        cells.push_back(
+            CTableLedgerItem::Float(static_cast<float>(province->GetTaxIncome().GetRaw()) / 1000.0f, false, true));
+        if (kind == 1) {
+            const float production = static_cast<float>(province->GetProductionIncome().GetRaw()) / 1000.0f +
+                                     static_cast<float>(province->GetManufactoryIncome().GetRaw()) / 1000.0f;
+            cells.push_back(CTableLedgerItem::Float(production, false, true));
+            const float risk = static_cast<float>(province->GetPureRevoltRisk().GetRaw()) / 1000.0f / 100.0f;
+            cells.push_back(CTableLedgerItem::Float(risk, true, false));
+        } else {
+            cells.push_back(CTableLedgerItem::Integer(province->GetMaxManpower().GetRaw(), {}, true));
         }
+        const CCulture* culture = province->GetCulture();
+        const CReligion* religion = province->GetReligion();
+        cells.push_back(CTableLedgerItem::TextAndTexts(culture ? culture->GetName() : std::string(), {}, true, false, {}));
+        cells.push_back(
+            CTableLedgerItem::TextAndTexts(religion ? religion->GetDisplayName() : std::string(), {}, true, false, {}));
+        if (kind == 2) cells.push_back(CTableLedgerItem::Integer(province->GetFortLevel(), {}, true));
+        model.AddRow(IntToString(id), std::move(cells), true);
+    }
     std::vector<SLedgerBox> headers, boxes;
     for (size_t c = 0; c < spans.size(); ++c) {
         headers.push_back(LedgerHeaderBox(spans[c].first, spans[c].second));
@@ -391,33 +405,28 @@ void CStatisticsLedger::BuildBuildingsOverviewPage() {
     for (const CBuilding* building : listed) columns.push_back({"ledger_buildings_" + building->GetName(), true});
     CTableLedgerData& model = NewTableModel(columns, "Buildings");
     const CCountry* player = BuildingPagePlayer(m_screen);
-    if (player)
-        for (int32_t id : player->GetProvinces()) {
-            const CProvince* province = BuildingPageProvince(id);
-            if (!province) continue;
-            CTableLedgerRow cells;
-            cells.push_back(BuildingPageTextCell(province->GetName(), IntToString(id)));
-            // One manufactory cell: the first the province has, in database
-            // order (a second would push the row past its columns).
-            const CBuilding* manufactory = nullptr;
-            for (int32_t index = 0; index < BuildingPageCount() && !manufactory; ++index)
-                if (const CBuilding* building = BuildingPageEntry(index);
-                    building && !building->IsFort() && building->IsOnMap() && province->HasBuilding(building))
-                    manufactory = building;
-            cells.push_back(manufactory ? BuildingPageTextCell(manufactory->GetShortName(), province->GetName())
-                                        : BuildingPageTextCell(" ", {}));
-            CTableLedgerItem fort = CTableLedgerItem::Integer(province->GetFortLevel(), {}, true);
-            cells.push_back(fort);
-            for (const CBuilding* building : listed) {
-                if (province->HasBuilding(building))
-                    cells.push_back(BuildingPagePictureCell("ledger_building", "Done"));
-                else if (CanOrderBuilding(*player, *building, *province))
-                    cells.push_back(BuildingPagePictureCell("ledger_no_building", IntToString(building->GetIndex())));
-                else
-                    cells.push_back(BuildingPagePictureCell({}, "0"));
-            }
-            model.AddRow(IntToString(id), std::move(cells), false);
+    for (const CProvince* province : BuildingPageProvinces(player)) {
+        CTableLedgerRow cells = BuildingPageRowStart(*province);
+        // One manufactory cell: the first the province has, in database
+        // order (a second would push the row past its columns).
+        const CBuilding* manufactory = nullptr;
+        for (int32_t index = 0; index < BuildingPageCount() && !manufactory; ++index)
+            if (const CBuilding* building = BuildingPageEntry(index);
+                building && !building->IsFort() && building->IsOnMap() && province->HasBuilding(building))
+                manufactory = building;
+        cells.push_back(manufactory ? BuildingPageTextCell(manufactory->GetShortName(), province->GetName())
+                                    : BuildingPageTextCell(" ", {}));
+        cells.push_back(CTableLedgerItem::Integer(province->GetFortLevel(), {}, true));
+        for (const CBuilding* building : listed) {
+            if (province->HasBuilding(building))
+                cells.push_back(BuildingPagePictureCell("ledger_building", "Done"));
+            else if (CanOrderBuilding(*player, *building, *province))
+                cells.push_back(BuildingPagePictureCell("ledger_no_building", IntToString(building->GetIndex())));
+            else
+                cells.push_back(BuildingPagePictureCell({}, "0"));
         }
+        model.AddRow(IntToString(province->GetId()), std::move(cells), false);
+    }
     std::vector<SLedgerBox> headers = {LedgerHeaderBox(0, 100), LedgerHeaderBox(100, 200), LedgerHeaderBox(200, 250)};
     std::vector<SLedgerBox> boxes = {LedgerCellBox(0, 0, 100), LedgerCellBox(1, 100, 200), LedgerCellBox(2, 200, 250)};
     // The building columns packed side by side from 250, and one box more so
@@ -442,22 +451,19 @@ void CStatisticsLedger::BuildProvinceDecisionsPage() {
     m_tableModel->SetName("ProvDec");
     const CCountry* player = BuildingPagePlayer(m_screen);
     CEventScope scope;
-    if (player)
-        for (int32_t id : player->GetProvinces()) {
-            const CProvince* province = BuildingPageProvince(id);
-            if (!province) continue;
-            CTableLedgerRow cells;
-            cells.push_back(BuildingPageTextCell(province->GetName(), IntToString(id)));
-            const std::vector<const CDecision*> available =
-                AvailableProvinceDecisions(player->GetTag(), id, scope);
-            // The first ten: there are no more columns to show them in.
-            for (size_t n = 0; n < available.size() && n < static_cast<size_t>(kDecisionColumns); ++n)
-                cells.push_back(BuildingPagePictureCell("ledger_decision",
-                                                  "provdec_" + IntToString(id) + "_" + IntToString(static_cast<int32_t>(n)),
-                                                  true));
-            while (cells.size() < static_cast<size_t>(kDecisionColumns) + 1) cells.push_back(BuildingPagePictureCell({}, "0"));
-            m_tableModel->AddRow(IntToString(id), std::move(cells), false);
+    for (const CProvince* province : BuildingPageProvinces(player)) {
+        const int32_t id = province->GetId();
+        CTableLedgerRow cells = BuildingPageRowStart(*province);
+        const std::vector<const CDecision*> available = AvailableProvinceDecisions(player->GetTag(), id, scope);
+        // The first ten: there are no more columns to show them in.
+        for (size_t n = 0; n < available.size() && n < static_cast<size_t>(kDecisionColumns); ++n) {
+            const std::string name = "provdec_" + IntToString(id) + "_" + IntToString(static_cast<int32_t>(n));
+            cells.push_back(BuildingPagePictureCell("ledger_decision", name, true));
         }
+        while (cells.size() < static_cast<size_t>(kDecisionColumns) + 1)
+            cells.push_back(BuildingPagePictureCell({}, "0"));
+        m_tableModel->AddRow(IntToString(id), std::move(cells), false);
+    }
     std::vector<SLedgerBox> headerBoxes = {LedgerHeaderBox(0, 100)};
     std::vector<SLedgerBox> cellBoxes = {LedgerCellBox(0, 0, 100)};
     // Decision boxes have no width: the icon stands at the left edge. One box

@@ -1,9 +1,9 @@
 #pragma once
 // The ledger's building and decision pages over the tiny world of the
 // ledger fixture, with the sample world's buildings and decisions: the
-// player holds its capital and a second province; the helpers find
-// buildings by name (its technology at level 2 in every table), a province's row of the table model and the dialog the
-// last click opened.
+// player holds its capital and a second province, its technology at level 3
+// in every table; the helpers find buildings by name, a province's row of
+// the table model and the dialog the last click opened.
 #include <string>
 #include <vector>
 
@@ -25,10 +25,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LedgerFixture::SetUp());
         m_capital = m_land[0];
         m_second = m_land[1];
-        // Every table at level 2: the sample world's further buildings are
+        // Every table at level 3: the sample world's further buildings are
         // allowed but for the tax assessor and the courthouse.
         CTechnologyStatus& technology = m_player->GetTechnologyStatus();
-        for (int32_t table = 0; table < 5; ++table) technology.SetLevel(table, 2);
+        for (int32_t table = 0; table < 5; ++table) technology.SetLevel(table, 3);
         technology.RebuildBonuses();
         ASSERT_TRUE(technology.AllowsBuilding(Building("temple")));
         ASSERT_FALSE(technology.AllowsBuilding(Building("tax_assessor")));
