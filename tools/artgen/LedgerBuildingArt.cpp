@@ -1,7 +1,8 @@
 // The pictures of the ledger's building, decision and forces pages
 // (artgen/ArtFiles.h, MakeLedgerBuildingArtFiles):
 // - the construction page's button strip, one frame of 40 x 40 per building
-//   of the sample world in database order (index 1 first), and the same
+//   in database order (index 1 first) of the sample world with the eight
+//   buildings the ledger's tests add before its manufactories, and the same
 //   pictures at 24 x 24 for the overview's column heads: a house on a tile
 //   whose colour tells the building's kind, its windows counting the
 //   building's place within the kind;
@@ -36,7 +37,7 @@ constexpr uint32_t kGrey = 0xFF808080u;
 constexpr uint32_t kGreen = 0xFF38A040u;
 constexpr uint32_t kInk = 0xFFF0E8D0u;
 
-// The sample world's buildings in database order with their kind: 0
+// The buildings in database order with their kind: 0
 // general, 1 economic, 2 military, 3 manufactory, 4 capital only.
 struct SArtBuilding {
     const char* name;

@@ -1,5 +1,5 @@
-# The windowed kt7game on SDL's offscreen driver over the tiny world, on a
-# fixed frame clock, playing the Temple See from its start save (kt7sim,
+# The windowed kt7game on SDL's offscreen driver over the tiny world with the
+# ledger tests' further buildings, on a fixed frame clock, playing the Temple See from its start save (kt7sim,
 # seed 3, no days played) with production level 3 (the temple allowed) and
 # a full treasury:
 # - the ledger's page button reaches the construction page;
@@ -16,6 +16,21 @@ include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../main/BlockMeans.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../main/CommandBlocks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../provinceview/SaveBlocks.cmake)
+# The world takes the ledger tests' further buildings before its
+# manufactories (the temple the seventh building), the temple and the
+# workshop with production level 3.
+file(READ ${WORK}/world/common/buildings.txt buildings)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/further_buildings.txt further)
+string(FIND "${buildings}" "refinery = {" at)
+if(at LESS 0)
+  message(FATAL_ERROR "the world's buildings have no refinery")
+endif()
+string(SUBSTRING "${buildings}" 0 ${at} head)
+string(SUBSTRING "${buildings}" ${at} -1 tail)
+file(WRITE ${WORK}/world/common/buildings.txt "${head}${further}${tail}")
+file(READ ${WORK}/world/common/technology/production.txt levels)
+string(REGEX REPLACE "(\tid = 3\r?\n)" "\\1\ttemple = yes\n\tworkshop = yes\n" levels "${levels}")
+file(WRITE ${WORK}/world/common/technology/production.txt "${levels}")
 include(${CMAKE_CURRENT_LIST_DIR}/../provinceview/StartSave.cmake)
 set(save "${start_save}")
 save_replace_after(save "\nPAP={" "production_tech={2 " "production_tech={3 " "production level 2 of the Temple See")
