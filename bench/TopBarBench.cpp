@@ -9,13 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "SimBenchWorld.h"
 #include "country/Country.h"
-#include "country/CountryDatabase.h"
 #include "game/GameState.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
@@ -23,8 +21,6 @@
 #include "ingame/KT7Idler.h"
 #include "ingame/TopBar.h"
 #include "kt7sim/Simulation.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,17 +32,10 @@ struct STopBarBenchWorld {
 };
 
 bool StartTopBarWorld(benchmark::State& state, STopBarBenchWorld& world) {
-    const fs::path folder = fs::temp_directory_path() / "kt7topbarbench-full";
     std::string error;
-    if (!fs::exists(folder / "map" / "default.map") &&
-        !MakeSimulationBenchWorld(KT7_TOPBARBENCH_DATA, "full", folder, error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    SSimulationOptions options;
-    options.world = folder.string();
-    options.months = 1;
-    if (!world.simulation.Start(options, error)) {
+    const CCountry* largest =
+        StartFullWorldForLargestCountry(KT7_TOPBARBENCH_DATA, "kt7topbarbench-full", world.simulation, error);
+    if (!largest) {
         state.SkipWithError(error.c_str());
         return false;
     }
@@ -55,14 +44,6 @@ bool StartTopBarWorld(benchmark::State& state, STopBarBenchWorld& world) {
         return false;
     }
     world.gui.ResolveTypes();
-    // The largest country is the player's.
-    const CCountryDatabase& table = *GetCountryDatabase();
-    const CCountry* largest = nullptr;
-    for (int32_t i = 1; i < table.GetCount(); ++i)
-        if (const CCountry* country = table.GetCountryByIndex(i);
-            country && (!largest || country->GetProvinces().size() > largest->GetProvinces().size()))
-            largest = country;
-    GetGameState()->SetCountryController(largest->GetTag(), CONTROLLER_LOCAL_HUMAN);
     state.counters["provinces"] = static_cast<double>(largest->GetProvinces().size());
     return true;
 }

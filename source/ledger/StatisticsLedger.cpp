@@ -153,6 +153,10 @@ void CStatisticsLedger::GetPlace(int32_t& x, int32_t& y, int32_t& width, int32_t
 // --- showing and building pages ------------------------------------------------
 
 void CStatisticsLedger::Show() {
+    // The page's choice of notice and graph frame, which the window's Show
+    // overrides by showing every part.
+    const bool noData = IsSubWindowShown(kNoGraphData);
+    const bool graphs = IsSubWindowShown(kGraphBackground);
     if (m_window) m_window->Show();
     if (m_tableWidget) {
         m_tableWidget->Show();
@@ -168,7 +172,9 @@ void CStatisticsLedger::Show() {
         ShowCommon(kSmallOverlay, false);
         ShowSubWindow(kGraphBackground, false);
     }
-    ShowSubWindow(kNoGraphData, false);
+    // A graph page without samples keeps its notice over the hidden frame.
+    ShowSubWindow(kNoGraphData, noData);
+    if (noData) ShowSubWindow(kGraphBackground, graphs);
     if (m_currentPage != kBuildingPage) ShowCommon(kSmallOverlay, false);
     // The window's Show showed the autosend label with the box: both belong
     // to the trade page alone.
@@ -425,6 +431,11 @@ void CStatisticsLedger::ShowCommon(const char* name, bool show) {
         part->Show();
     else
         part->Hide();
+}
+
+bool CStatisticsLedger::IsSubWindowShown(const char* name) const {
+    const CFixedWindow* window = m_window ? m_window->GetSubWindow(name) : nullptr;
+    return window && window->IsVisible();
 }
 
 void CStatisticsLedger::ShowSubWindow(const char* name, bool show) {

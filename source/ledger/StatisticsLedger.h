@@ -236,6 +236,7 @@ private:
     // sub-window, shown or hidden; nothing when missing.
     void ShowCommon(const char* name, bool show);
     void ShowSubWindow(const char* name, bool show);
+    bool IsSubWindowShown(const char* name) const;
     // The glue objects by the names of their buttons: the window's
     // navigation, the graph background's, the category buttons.
     std::vector<std::pair<const char*, CButtonObserver*>> Glues();

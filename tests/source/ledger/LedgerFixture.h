@@ -1,9 +1,9 @@
 #pragma once
 // The statistics ledger over the drawn in-game screen of the tiny world, its
-// windows real over the null device. Five countries take land: the player
-// (two provinces, its capital first), and four others (one province each,
-// their capitals): m_others[0..3]; every other land province is owned by
-// nobody. The player has discovered the six, and the game runs. Open(page) opens the ledger through the screen as the player's
+// windows real over the null device, with the five countries of the views'
+// world (ViewWorld.h): the player and m_others (the ally, the opponent, the
+// opponent's ally and the bystander), whose land the player has discovered;
+// the game runs. Open(page) opens the ledger through the screen as the player's
 // button does; the helpers read what the table widget shows and click it
 // as the mouse does (screen points), and every command the screen posts is
 // written down.
@@ -30,61 +30,15 @@
 #include "map/Map.h"
 #include "map/Province.h"
 #include "session/Session.h"
-#include "source/main/InGameWindowsFixture.h"
-#include "system/System.h"
+#include "source/diplomacyview/ViewWorld.h"
 
-class CLedgerPostedCommands : public CSession::CPostWatcher {
-public:
-    void OnPosted(const CCommand& command) override { posted.push_back(command.CloneCommand("")); }
-    std::vector<std::unique_ptr<CCommand>> posted;
-};
-
-class LedgerFixture : public InGameWindowsFixture {
+class LedgerFixture : public ViewWorld {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(InGameWindowsFixture::SetUp());
-        ASSERT_NO_FATAL_FAILURE(ChooseCountries());
-        m_screen->GetSession()->SetPostWatcher(&m_posted);
-    }
-    void TearDown() override {
-        if (m_screen && m_screen->GetSession()) m_screen->GetSession()->SetPostWatcher(nullptr);
-        InGameWindowsFixture::TearDown();
-    }
-
-    // --- the world ------------------------------------------------------------
-    static CProvince* Province(int32_t id) { return GetMap()->GetMapProvince(id); }
-    void Give(CProvince* province, CCountry* owner) {
-        const CKT7Date date = State().GetCurrentDate();
-        province->SetOwner(owner ? owner->GetTag() : CCountryTag(), date, false, false);
-        province->SetController(owner ? owner->GetTag() : CCountryTag(), date, false);
-    }
-    void ChooseCountries() {
-        std::vector<CCountry*> countries;
-        for (int32_t index = 1; index < GetCountryDatabase()->GetCount(); ++index) {
-            CCountry* country = GetCountryDatabase()->GetCountryByIndex(index);
-            if (country && !country->GetTag().IsSpecial()) countries.push_back(country);
-        }
-        ASSERT_GE(countries.size(), 5u);
-        m_player = countries[0];
-        for (size_t i = 0; i < m_others.size(); ++i) m_others[i] = countries[i + 1];
-        for (int32_t id = 1; id < GetMap()->GetProvinceCount(); ++id)
-            if (CProvince* p = Province(id); p && p->IsLand()) {
-                Give(p, nullptr);
-                m_land.push_back(p);
-            }
-        ASSERT_GE(m_land.size(), 6u);
-        Give(m_land[0], m_player);
-        Give(m_land[1], m_player);
-        m_player->SetCapitalId(m_land[0]->GetId());
-        for (size_t i = 0; i < m_others.size(); ++i) {
-            Give(m_land[i + 2], m_others[i]);
-            m_others[i]->SetCapitalId(m_land[i + 2]->GetId());
-        }
-        for (CCountry* country : countries) country->UpdateProvinceTotals();
-        State().SetCountryController(m_player->GetTag(), CONTROLLER_LOCAL_HUMAN);
-        ASSERT_EQ(m_screen->GetPlayerTag(), m_player->GetTag());
+        ASSERT_NO_FATAL_FAILURE(ViewWorld::SetUp());
+        m_others = {m_ally, m_opponent, m_opponentAlly, m_bystander};
         // The player knows the five countries' land.
-        for (size_t i = 0; i < 6; ++i) m_land[i]->Discover(m_player->GetTag(), State().GetCurrentDate(), false, false);
+        for (size_t i = 0; i < 9; ++i) m_land[i]->Discover(m_player->GetTag(), State().GetCurrentDate(), false, false);
         // The game runs (the ledger pauses it).
         if (m_screen->IsPaused()) m_screen->OnPauseButton();
     }
@@ -121,18 +75,20 @@ protected:
     }
 
     // The header texts in column order.
-    std::vector<std::string> Headers() const {
+    std::vector<std::string> Headers() const { return HeadersOf(Table()); }
+    static std::vector<std::string> HeadersOf(const CGraphicalTableLedger* table) {
         std::vector<std::string> texts;
-        if (Table())
-            for (const CGuiObject* object : Table()->GetHeaderTexts())
+        if (table)
+            for (const CGuiObject* object : table->GetHeaderTexts())
                 texts.push_back(dynamic_cast<const CInstantTextBox&>(*object).GetText());
         return texts;
     }
     // The shown rows top to bottom, each its cell texts joined by tabs.
-    std::vector<std::string> Rows() const {
+    std::vector<std::string> Rows() const { return RowsOf(Table()); }
+    static std::vector<std::string> RowsOf(const CGraphicalTableLedger* table) {
         std::vector<std::pair<int32_t, std::string>> cells;
-        if (Table())
-            for (const CGuiObject* object : Table()->GetCellTexts()) {
+        if (table)
+            for (const CGuiObject* object : table->GetCellTexts()) {
                 const auto& box = dynamic_cast<const CInstantTextBox&>(*object);
                 cells.emplace_back(box.GetPosition().y, box.GetText());
             }
@@ -180,8 +136,6 @@ protected:
         Table()->ClickAt(Table()->GetOriginX() + x, (area.top + area.bottom) / 2);
     }
 
-    CLedgerPostedCommands m_posted;
-    CCountry* m_player = nullptr;
+    // The ally, the opponent, the opponent's ally and the bystander.
     std::array<CCountry*, 4> m_others{};
-    std::vector<CProvince*> m_land;
 };

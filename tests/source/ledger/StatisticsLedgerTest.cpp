@@ -49,8 +49,9 @@ TEST_F(LedgerWindowTest, TheButtonsTurnThePagesRoundAndTheCategoriesOpenTheirPag
         EXPECT_EQ(Ledger().GetCurrentPage(), c.to) << c.button << " from " << c.from;
         EXPECT_EQ(Text("page_number"), std::to_string(c.to + 1)) << c.button << " from " << c.from;
     }
-    // A page not built shows the common state: no table, the large overlay.
-    Ledger().BuildLedgerPage(29);
+    // A page outside the thirty shows the common state: no table, the large
+    // overlay.
+    Ledger().BuildLedgerPage(-1);
     EXPECT_EQ(Table(), nullptr);
     EXPECT_TRUE(Shown("ledger_overlay"));
     // Back on page 0 its table is built and shown again.
