@@ -1,4 +1,5 @@
-// kt7ledgerbench: the statistics ledger's country comparison page (page 0)
+// kt7ledgerbench: the statistics ledger's country comparison page (page 0),
+// and its building and decision pages (10, 11, 12),
 // for the country with the most provinces of the full-size generated world
 // (the sample world's data with the full map, 250 countries), as kt7sim
 // sets it up, the window made from the checkout's interface/ledger.gui over
@@ -115,9 +116,33 @@ void LedgerScrollRebuild(benchmark::State& state) {
     world.simulation.Stop();
 }
 
+// The building and decision pages (10, 11, 12) of the same country: one
+// build each, as the player turns to the page.
+void LedgerPageBuild(benchmark::State& state) {
+    SLedgerBenchWorld world;
+    if (!StartLedgerWorld(state, world)) return;
+    const int32_t page = static_cast<int32_t>(state.range(0));
+    CStatisticsLedger ledger(world.screen, world.screen, page);
+    double millis = 0;
+    int64_t builds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ledger.BuildLedgerPage(page);
+        millis += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++builds;
+        state.PauseTiming();
+        Collect(world.gui);
+        state.ResumeTiming();
+    }
+    state.counters["ms_per_build"] = millis / static_cast<double>(builds);
+    state.counters["rows"] = ledger.GetTableModel() ? static_cast<double>(ledger.GetTableModel()->GetRowCount()) : 0.0;
+    world.simulation.Stop();
+}
+
 }  // namespace
 
 BENCHMARK(LedgerCountryComparisonBuild)->Name("Ledger/CountryComparisonBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(LedgerScrollRebuild)->Name("Ledger/ScrollRebuild")->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(LedgerPageBuild)->Name("Ledger/PageBuild")->Arg(10)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

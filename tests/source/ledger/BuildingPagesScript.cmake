@@ -37,6 +37,8 @@ save_replace_after(save "\nPAP={" "production_tech={2 " "production_tech={3 " "p
 save_set_country_value(save PAP treasury 5000.000)
 file(WRITE ${WORK}/fixture.kt7 "${save}")
 
+# Page 0 to page 10 by the next button.
+string(REPEAT "click ledger/next_button\nframes 2\n" 10 ten_pages)
 # At 1024 x 768 the table frame's corner stands at (132, 124): the buttons
 # from (107, 174), one every 44; the list 120 lower, its first row from
 # y 274 (its name at x 140).
@@ -45,27 +47,7 @@ until-shown PauseText 1
 click menubar/ledger_button
 frames 2
 frames 2
-click ledger/next_button
-frames 2
-click ledger/next_button
-frames 2
-click ledger/next_button
-frames 2
-click ledger/next_button
-frames 2
-click ledger/next_button
-frames 2
-click ledger/next_button
-frames 2
-click ledger/next_button
-frames 2
-click ledger/next_button
-frames 2
-click ledger/next_button
-frames 2
-click ledger/next_button
-frames 2
-element ledger/page_number
+${ten_pages}element ledger/page_number
 element ledger/header
 click ledger_temple
 frames 2
