@@ -1,7 +1,8 @@
 // kt7ledgerbench: the statistics ledger's pages (the country comparison,
-// current wars, advisors, trade desk and country overview) for the country
-// with the most provinces of the full-size generated world (the sample
-// world's data with the full map, 250 countries), as kt7sim
+// current wars, advisors, trade desk, country overview, building and
+// decision pages) for the country with the most provinces of the full-size
+// generated world (the sample world's data with the full map, 250
+// countries), as kt7sim
 // sets it up, the window made from the checkout's interface/ledger.gui over
 // no graphics: milliseconds per build of the page, and per rebuild of the
 // shown rows after a scroll. Build Release to measure:
@@ -128,6 +129,9 @@ void LedgerScrollRebuild(benchmark::State& state) {
     world.simulation.Stop();
 }
 
+// The building and decision pages (10, 11, 12), by the benchmark's argument.
+void LedgerPagesBuild(benchmark::State& state) { LedgerPageBuild(state, static_cast<int32_t>(state.range(0))); }
+
 }  // namespace
 
 BENCHMARK(LedgerCountryComparisonBuild)->Name("Ledger/CountryComparisonBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -136,5 +140,6 @@ BENCHMARK(LedgerAdvisorsBuild)->Name("Ledger/AdvisorsBuild")->Unit(benchmark::kM
 BENCHMARK(LedgerTradeDeskBuild)->Name("Ledger/TradeDeskBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(LedgerCountryOverviewBuild)->Name("Ledger/CountryOverviewBuild")->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(LedgerScrollRebuild)->Name("Ledger/ScrollRebuild")->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(LedgerPagesBuild)->Name("Ledger/PageBuild")->Arg(10)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -9,11 +9,14 @@
 
 #include "ingame/InGameView.h"
 
+class CBuilding;
 class CCombat;
 class CGuiObject;
 class CInGameIdler;
+class CKT7Idler;
 class CProvince;
 class CUnit;
+class CUpdateable;
 struct STooltipData;
 
 class CInGameProvincePanel : public CInGameView {
@@ -61,6 +64,12 @@ public:
     // once with the screen's views (none: the empty view).
     virtual std::unique_ptr<CInGameView> CreateSingleUnitPanel(CInGameIdler& /*screen*/) { return nullptr; }
     virtual std::unique_ptr<CInGameView> CreateReorgPanel(CInGameIdler& /*screen*/) { return nullptr; }
+    // The dialog that asks before a building is ordered in the province
+    // (the ledger's building pages open it; none: nothing is asked).
+    virtual std::unique_ptr<CUpdateable> CreateBuildingConfirmation(CKT7Idler& /*screen*/, const CBuilding* /*building*/,
+                                                                    CProvince* /*province*/) {
+        return nullptr;
+    }
 };
 
 // The installed factory, or null.

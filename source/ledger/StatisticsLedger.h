@@ -18,6 +18,7 @@
 #include "ingame/InGameView.h"
 #include "ledger/LedgerBox.h"
 
+class CBuilding;
 class CButton;
 class CCheckBox;
 class CFixedWindow;
@@ -26,6 +27,7 @@ class CGuiObject;
 class CGraphicalTableLedger;
 class CInputEvent;
 class CKT7Idler;
+class CProvince;
 class CTableLedgerData;
 class CTableLedgerItem;
 class ILedgerScreen;
@@ -124,6 +126,11 @@ public:
     const std::vector<SLedgerColour>& GetGraphColours() const { return m_graphColours; }
     // The tooltip of page 10's building buttons (false: not one of them).
     bool GetBuildButtonTooltip(STooltipData& record, const CGuiObject& widget) const;
+    // --- pages 10, 11, 12: page 10's buttons and overlays as made -----------
+    const std::vector<CButton*>& GetBuildButtons() const { return m_buildButtons; }
+    const std::vector<CGuiObject*>& GetBuildButtonOverlays() const { return m_buildButtonOverlays; }
+    int32_t GetSelectedButtonPosition() const { return m_selectedButtonPosition; }
+    const std::string& GetSelectedBuildingName() const { return m_selectedBuildingName; }
 
     // --- pages 7, 14, 15, 24, 25: their widgets (null when the page has none)
     CGuiObject* GetGraphWidget() const { return m_graphWidget; }
@@ -204,6 +211,29 @@ private:
     void ClearGraphWidgets();
     void ShowGraphWidgets();
     bool HasGraphWidget() const { return m_graphWidget != nullptr; }
+
+    // --- pages 10, 11, 12 (building and decision pages) ----------------------
+    // Page 10's three province lists (kind 0 general, 1 economic, 2
+    // military) through the one builder they share.
+    void BuildGeneralBuildingList();
+    void BuildEconomicBuildingList();
+    void BuildMilitaryBuildingList();
+    void BuildBuildingProvinceList(int32_t kind);
+    // The kind buttons' step before the page is built again: every enabled
+    // overlay back to "available", the button under the pointer selected.
+    void UpdateBuildingSelection();
+    void SelectBuildButton(size_t position);
+    // The list kind set, the page built again and its widgets shown.
+    void ShowBuildingKind(int32_t kind);
+    // A building button's tooltip: name, cost and months, effects.
+    std::string DescribeBuilding(int32_t index) const;
+    // The confirmation dialog (of the installed view factory) for the screen.
+    void OpenBuildingConfirmation(const CBuilding* building, CProvince* province);
+
+    // --- pages 16 to 19 (forces pages) -----------------------------------------
+    // Armies (16) or fleets (17); regiments (18) or ships (19).
+    void BuildForcesPage(bool fleets);
+    void BuildSubUnitsPage(bool ships);
 
     // The page built, and its table and graph widgets shown.
     // --- pages 20 and 21: the ledger book's income or costs ---------------

@@ -205,7 +205,10 @@ void CUiScriptRun::AddVerbs() {
         reader.AddVerb(name, [this, name, which](FWords words, std::ostream& out, std::string& error) {
             if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
             const CGuiObject* element = FindShownGuiObject(words[1]);
-            if (!element || words[1].find('/') == std::string::npos) {
+            // A top-level name reaches a free button (the ledger's building
+            // row), never a window's middle.
+            const bool topLevel = words[1].find('/') == std::string::npos;
+            if (!element || (topLevel && !dynamic_cast<const CButton*>(element))) {
                 error = "no shown element " + words[1];
                 return false;
             }

@@ -22,6 +22,8 @@
 #include "gui/GuiType.h"
 #include "gui/TooltipData.h"
 #include "ingame/InGameIdler.h"
+#include "ledger/LedgerDecisions.h"
+#include "ledger/StatisticsLedger.h"
 #include "map/Map.h"
 #include "map/Province.h"
 #include "map/ProvinceTexts.h"
@@ -150,24 +152,12 @@ void ProvinceDecisionRowTooltip(STooltipData& record, const std::string& tag, co
     if (parts.size() != 3 || parts[0] != "provdec" || !FurtherWholeNumber(parts[1], id) ||
         !FurtherWholeNumber(parts[2], row) || !FurtherProvince(id))
         return;
-    const CCountryTag player = screen.GetPlayerTag();
     CEventScope scope;
-    scope.SetCountry(player);
-    scope.SetFromCountry(player);
-    scope.SetProvince(id);
-    int32_t count = 0;
-    for (const auto& decision : GetDecisionManager().GetDecisions(CDecisionManager::PROVINCE_DECISIONS)) {
-        if (!decision) continue;
-        scope.Reseed();
-        if (!decision->IsPotential(scope)) continue;
-        scope.Reseed();
-        if (!decision->IsAllowed(scope)) continue;
-        if (count++ != row) continue;
-        scope.Reseed();
-        record.header = decision->GetTitle(scope);
-        record.text = decision->GetEffectText(scope);
-        return;
-    }
+    const std::vector<const CDecision*> available = AvailableProvinceDecisions(screen.GetPlayerTag(), id, scope);
+    if (static_cast<size_t>(row) >= available.size()) return;
+    scope.Reseed();
+    record.header = available[static_cast<size_t>(row)]->GetTitle(scope);
+    record.text = available[static_cast<size_t>(row)]->GetEffectText(scope);
 }
 
 bool ColonisationTooltip(STooltipData& record, const CGuiObject& widget, const std::string& type,
@@ -361,9 +351,12 @@ void BuildFurtherChainTooltip(STooltipData& record, const CGuiObject& widget, co
         return;
     }
     for (const char* cell : kLedgerBuildingCells)
-        // Stand-in until the statistics ledger (issue w5-l1) comes: its
-        // building cells have no text to give, so they answer nothing.
-        if (tag == cell) return;
+        // The open ledger describes its building buttons.
+        if (tag == cell) {
+            if (const auto* ledger = dynamic_cast<const CStatisticsLedger*>(screen.GetLedger()))
+                ledger->GetBuildButtonTooltip(record, widget);
+            return;
+        }
     if (tag.compare(0, 7, "provdec") == 0) return ProvinceDecisionRowTooltip(record, tag, screen);
     ButtonsColonisationAndWars(record, widget, type, screen);
 }

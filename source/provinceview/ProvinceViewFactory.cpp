@@ -1,6 +1,7 @@
 #include "provinceview/ProvinceViewFactory.h"
 
 #include "military/Combat.h"
+#include "provinceview/BuildBuildingsView.h"
 #include "provinceview/CombatView.h"
 #include "provinceview/ProvincePanel.h"
 #include "provinceview/ReorgPanel.h"
@@ -31,6 +32,10 @@ public:
     }
     std::unique_ptr<CInGameView> CreateReorgPanel(CInGameIdler& screen) override {
         return std::make_unique<CReorgPanel>(screen);
+    }
+    std::unique_ptr<CUpdateable> CreateBuildingConfirmation(CKT7Idler& screen, const CBuilding* building,
+                                                            CProvince* province) override {
+        return std::make_unique<CConfirmBuilding>(screen, building, province);
     }
 };
 

@@ -111,3 +111,8 @@ std::vector<SArtFile> MakeLedgerRelationArtFiles();
 // LedgerEconomyArt.cpp): seven column heads and four priority marks, written
 // after the outliner's.
 std::vector<SArtFile> MakeLedgerEconomyArtFiles();
+// The ledger's building, decision and forces pages' pictures (below
+// gfx/interface/, LedgerBuildingArt.cpp): the building buttons' strip and
+// its small copy for column heads, the buttons' overlay, the overview's and
+// decisions page's cells and the regiments page's seven heads.
+std::vector<SArtFile> MakeLedgerBuildingArtFiles();

@@ -324,6 +324,21 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"ledger_autosend_priorities_small_low", "iconType", IsIconGuiType},
     {"ledger_autosend_priorities_small_medium", "iconType", IsIconGuiType},
     {"ledger_autosend_priorities_small_high", "iconType", IsIconGuiType},
+    // The ledger's building, decision and forces pages: the building
+    // buttons with their overlay, the overview's and decisions' cells and
+    // the regiments' column heads.
+    {"ledger_build_building_button", "guiButtonType", IsGuiButtonGuiType},
+    {"ledger_decision", "guiButtonType", IsGuiButtonGuiType},
+    {"ledger_building_overlay", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"ledger_building", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"ledger_no_building", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"ledger_o-shock", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"ledger_d-shock", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"ledger_o-fire", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"ledger_d-fire", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"ledger_o-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"ledger_d-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    {"ledger_manuever", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
 };
 
 // The elements the game looks up by name in the windows of those types (a

@@ -1,16 +1,20 @@
 #include "LedgerDump.h"
 
 #include "LedgerGraphDump.h"
+#include "gui/Button.h"
+#include "gui/TooltipData.h"
 
 #include <algorithm>
 
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "data/Writer.h"
+#include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/GuiType.h"
 #include "gui/InstantTextBox.h"
 #include "gui/TableLedgerData.h"
+#include "gui/TooltipData.h"
 #include "ingame/InGameView.h"
 #include "ledger/GraphicalTableLedger.h"
 #include "ledger/StatisticsLedger.h"
@@ -108,4 +112,27 @@ void DumpLedgerPage(const CStatisticsLedger& ledger, std::ostream& out) {
                 << object->GetPosition().x - table->GetOriginX() << "\n";
         }
     }
+}
+
+void DumpBuildButtons(const CStatisticsLedger& ledger, std::ostream& out) {
+    const auto& buttons = ledger.GetBuildButtons();
+    const auto& overlays = ledger.GetBuildButtonOverlays();
+    for (size_t k = 0; k < buttons.size() && k < overlays.size(); ++k)
+        out << "button\t" << buttons[k]->GetName() << "\t" << buttons[k]->GetLayer() << "\t" << overlays[k]->GetLayer()
+            << "\t" << (buttons[k]->IsEnabled() ? "enabled" : "disabled") << "\n";
+}
+
+void DumpBuildButtonTooltip(const CStatisticsLedger& ledger, const std::string& name, std::ostream& out) {
+    for (CButton* button : ledger.GetBuildButtons()) {
+        if (button->GetName() != name) continue;
+        // The pointer rests on it: an enabled button shows the over look.
+        const int32_t state = button->GetState();
+        if (button->IsEnabled()) button->SetState(CButton::STATE_HOVER);
+        STooltipData record;
+        ledger.GetBuildButtonTooltip(record, *button);
+        button->SetState(state);
+        out << "tooltip\t" << name << "\n" << record.header << "\n--\n" << record.text << "\n";
+        return;
+    }
+    out << "tooltip\t" << name << "\tno button\n";
 }

@@ -43,3 +43,12 @@ private:
 // The page as text (see above); a page without a table prints its title and
 // number only.
 void DumpLedgerPage(const CStatisticsLedger& ledger, std::ostream& out);
+
+// --- the construction page -----------------------------------------------
+// Its building buttons, one line each: the name, the button's frame (its
+// building's index), the overlay's frame and whether the button is disabled; nothing
+// on the other pages.
+void DumpBuildButtons(const CStatisticsLedger& ledger, std::ostream& out);
+// The tooltip of the building button of that name, as the pointer resting
+// on it shows it ("no button" when there is none).
+void DumpBuildButtonTooltip(const CStatisticsLedger& ledger, const std::string& name, std::ostream& out);

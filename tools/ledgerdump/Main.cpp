@@ -1,10 +1,15 @@
 // ledgerdump: one page of the statistics ledger as text, over a world and a
 // save, on the null graphics device (no window, no display):
 //   ledgerdump --world DIR --load SAVE --page N [--sort KEY [--desc]] [--scroll V] [--click X,Y]
+//              [--select I] [--kind K] [--hover NAME]
 // --sort sorts the page by a column key (its header text), ascending unless
 // --desc; --scroll moves the table's scroll bar to V (rows); --click presses
 // the left button at the screen point and prints what the ledger asked of
-// the screen and posted, then the page again.
+// the screen and posted, then the page again. On the construction page
+// (10) --select clicks the button of the building of database index I,
+// --kind then shows list K (0 general, 1 economic, 2 military), and the
+// page also prints its buttons; --hover prints the tooltip of the button
+// named NAME ("ledger_temple").
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +27,7 @@
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
+#include "gui/Button.h"
 #include "gui/Scrollbar.h"
 #include "ledger/GraphicalTableLedger.h"
 #include "ledger/StatisticsLedger.h"
@@ -48,11 +54,16 @@ struct SDumpOptions {
     bool hasClick = false;
     int32_t clickX = 0;
     int32_t clickY = 0;
+    // The construction page.
+    int32_t select = -1;
+    int32_t kind = -1;
+    std::string hover;
 };
 
 int Usage(const std::string& error) {
     std::cerr << "ledgerdump: " << error << "\n"
-              << "usage: ledgerdump --world DIR --load SAVE --page N [--sort KEY [--desc]] [--scroll V] [--click X,Y]\n";
+              << "usage: ledgerdump --world DIR --load SAVE --page N [--sort KEY [--desc]] [--scroll V] [--click X,Y]\n"
+              << "                  [--select I] [--kind K] [--hover NAME]\n";
     return 2;
 }
 
@@ -108,6 +119,18 @@ bool Parse(int argc, char** argv, SDumpOptions& options, std::string& error) {
                 return false;
             }
             options.hasClick = true;
+        } else if (option == "--select") {
+            if (!ReadNumber(value, options.select) || options.select < 1) {
+                error = "--select takes a building's index from 1";
+                return false;
+            }
+        } else if (option == "--kind") {
+            if (!ReadNumber(value, options.kind) || options.kind < 0 || options.kind > 2) {
+                error = "--kind takes 0, 1 or 2";
+                return false;
+            }
+        } else if (option == "--hover") {
+            options.hover = value;
         } else {
             error = "unknown option " + option;
             return false;
@@ -199,7 +222,21 @@ int main(int argc, char** argv) {
                 table->Update(mouse);
             }
         }
+        if (options.select > 0) {
+            // The frame each button is given is its building's index.
+            const auto& buttons = ledger->GetBuildButtons();
+            for (size_t k = 0; k < buttons.size(); ++k)
+                if (buttons[k]->GetLayer() == options.select) {
+                    ledger->OnBuildButtonClicked(*buttons[k]);
+                    break;
+                }
+        }
+        if (options.kind == 0) ledger->OnGeneralBuildingClicked();
+        if (options.kind == 1) ledger->OnEconomicBuildingClicked();
+        if (options.kind == 2) ledger->OnMilitaryBuildingClicked();
         DumpLedgerPage(*ledger, std::cout);
+        DumpBuildButtons(*ledger, std::cout);
+        if (!options.hover.empty()) DumpBuildButtonTooltip(*ledger, options.hover, std::cout);
         if (options.hasClick) {
             std::cout << "click\t" << options.clickX << "," << options.clickY << "\n";
             CGraphicalTableLedger* table = ledger->GetTableWidget();

@@ -28,7 +28,7 @@ TEST_F(DecisionStartUpTest, DecisionFilesAreLoadedAfterTheTriggeredModifiers) {
                                                "Decisions loaded decisions/country.txt' #3",
                                                "Decisions loaded decisions/countryactions.txt' #2",
                                                "Decisions loaded decisions/leaves.txt' #5",
-                                               "Decisions loaded decisions/province.txt' #2",
+                                               "Decisions loaded decisions/province.txt' #5",
                                                "Decisions loaded decisions/provinceactions.txt' #3",
                                                "Decisions loaded decisions/religion.txt' #1",
                                                "Rebel Types Initialized"}));

@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         CopyGameData(m_dir);
         m_dir.Enter();
+        ASSERT_NO_FATAL_FAILURE(EditGameData());
         GetSettings() = CSettings();
         ASSERT_NO_FATAL_FAILURE(StartGeneratedWorld("tiny", m_dir, m_startUp, m_clock));
         m_screen = LaunchInGameScreen(m_startUp, true, m_result, m_progress, m_frontEnd);
@@ -39,6 +40,10 @@ protected:
         DestroyDatabases();
         InstallGameGraphicsFactory(nullptr);
     }
+
+    // The copy of the game's data may be changed here (the working folder is
+    // its root) before the world starts.
+    virtual void EditGameData() {}
 
     CGameState& State() const { return *m_startUp.GetApplication()->GetGameState(); }
 
