@@ -25,7 +25,6 @@ namespace {
 constexpr const char* kWindowType = "ledger";
 constexpr const char* kGraphBackground = "graph_background";
 constexpr const char* kNoGraphData = "no_graph_data";
-constexpr const char* kGraphEntry = "graph_entry";
 constexpr const char* kOverlay = "ledger_overlay";
 constexpr const char* kSmallOverlay = "ledger_overlay_small";
 constexpr const char* kAutoSendText = "textbox_autosend";
@@ -97,10 +96,6 @@ CStatisticsLedger::CStatisticsLedger(CKT7Idler& screen, ILedgerScreen& closer, i
         }
         for (const auto& [name, glue] : CategoryGlues())
             if (CButton* button = m_window->GetButton(name)) button->AddObserver(glue);
-        // The legend entries' window type is a child of the window, which
-        // makes one of it like every child window: that one never shows
-        // (the graph pages make the entries they need).
-        if (CFixedWindow* entry = m_window->GetSubWindow(kGraphEntry)) entry->HideAlways();
     }
     BuildLedgerPage(page);
     if (page != kBuildingPage) ShowCommon(kSmallOverlay, false);

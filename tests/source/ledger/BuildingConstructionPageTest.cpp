@@ -175,7 +175,9 @@ TEST_F(BuildingConstructionPageTest, TheListsOfTheThreeKinds) {
         } else {
             EXPECT_EQ(row[2].GetInteger(), m_capital->GetMaxManpower().GetRaw());
         }
-        if (c.kind == 2) EXPECT_EQ(row[5].GetInteger(), m_capital->GetFortLevel());
+        if (c.kind == 2) {
+            EXPECT_EQ(row[5].GetInteger(), m_capital->GetFortLevel());
+        }
     }
 }
 

@@ -96,8 +96,9 @@ TEST_F(EconomyPagesTest, TheBookPagesShowEachCategoryWithItsShare) {
         EXPECT_EQ(Model()->GetRowCount(), c.page == kIncomePage ? 15u : 27u);
         for (const auto& [category, row] : c.rows) EXPECT_EQ(RowText(std::to_string(category)), row);
         // Every row's last year is 0.0 in a new game.
-        if (std::string(c.name) == "a new game")
+        if (std::string(c.name) == "a new game") {
             for (const std::string& row : AllRows()) EXPECT_NE(row.find("\t\xA4" "0.0\t"), std::string::npos) << row;
+        }
         m_screen->OnLedgerButton();
         Frame();
     }

@@ -26,7 +26,10 @@ TEST_F(LedgerWindowTest, TheFirstOpeningShowsPageZeroPausedWithItsTitleHeadersAn
     EXPECT_FALSE(Shown("textbox_autosend")) << "the box's label belongs to the trade page too";
     EXPECT_FALSE(Window().GetSubWindow("graph_background")->IsVisible());
     EXPECT_FALSE(Window().GetSubWindow("no_graph_data")->IsVisible());
-    EXPECT_FALSE(Window().GetSubWindow("graph_entry")->IsVisible()) << "the legend entries' type is no part to show";
+    // The legend entries' template stands inside the graph part, never shown
+    // by itself.
+    ASSERT_NE(Window().GetSubWindow("graph_background")->GetSubWindow("graph_entry"), nullptr);
+    EXPECT_FALSE(Window().GetSubWindow("graph_background")->GetSubWindow("graph_entry")->IsVisible());
 }
 
 // A page outside the thirty builds nothing: the common state shows.
