@@ -25,6 +25,7 @@
 #include "ledger/BuildingLedgerTexts.h"
 #include "ledger/GraphicalTableLedger.h"
 #include "ledger/LedgerDecisions.h"
+#include "ledger/LedgerRows.h"
 #include "ledger/StatisticsLedger.h"
 #include "map/Map.h"
 #include "map/Province.h"
@@ -63,16 +64,6 @@ int32_t BuildingPageCount() {
     return buildings ? static_cast<int32_t>(buildings->GetCount()) : 0;
 }
 
-CProvince* BuildingPageProvince(int32_t id) {
-    const CMap* map = GetMap();
-    return map && id >= 1 && id < map->GetProvinceCount() ? map->GetMapProvince(id) : nullptr;
-}
-
-CCountry* BuildingPagePlayer(const CKT7Idler& screen) {
-    CCountryDatabase* countries = GetCountryDatabase();
-    return countries ? countries->GetCountry(screen.GetPlayerTag()) : nullptr;
-}
-
 // The kind of list a building's button shows: 2 military, 1 economic, 0
 // general.
 int32_t BuildingKind(const CBuilding& building) {
@@ -100,7 +91,7 @@ std::vector<CProvince*> BuildingPageProvinces(const CCountry* player) {
     std::vector<CProvince*> provinces;
     if (player)
         for (int32_t id : player->GetProvinces())
-            if (CProvince* province = BuildingPageProvince(id)) provinces.push_back(province);
+            if (CProvince* province = ledger_rows::ProvinceOf(id)) provinces.push_back(province);
     return provinces;
 }
 
@@ -174,7 +165,7 @@ void CStatisticsLedger::BuildBuildingConstructionPage(int32_t kind) {
     ClearBuildButtons();
     int32_t width = 0, height = 0;
     GetScreenSize(width, height);
-    const CCountry* player = BuildingPagePlayer(m_screen);
+    const CCountry* player = ledger_rows::PlayerCountry();
     CGui& gui = m_screen.GetGui();
     for (int32_t index = 1; index < BuildingPageCount(); ++index) {
         const CBuilding* building = BuildingPageEntry(index);
@@ -299,7 +290,7 @@ void CStatisticsLedger::OnBuildButtonClicked(CButton& clicked) {
 
 std::string CStatisticsLedger::DescribeBuilding(int32_t index) const {
     const CBuilding* building = index > 0 ? BuildingPageEntry(index) : nullptr;
-    const CCountry* player = BuildingPagePlayer(m_screen);
+    const CCountry* player = ledger_rows::PlayerCountry();
     if (!building || !player) return LedgerText("LEDGER_CANT_BUILD_THIS");
     TextSubstitutionList costLine = GetText(KT7_TEXT_LOCATION, "COST_MONTHS");
     costLine.AddString("AMOUNT", LedgerBuildingCostText(player->GetBuildingCost(*building)));
@@ -358,7 +349,7 @@ void CStatisticsLedger::BuildBuildingProvinceList(int32_t kind) {
         spans.push_back({525, 605});
     }
     CTableLedgerData& model = NewTableModel(keys);
-    const CCountry* player = BuildingPagePlayer(m_screen);
+    const CCountry* player = ledger_rows::PlayerCountry();
     for (const CProvince* province : BuildingPageProvinces(player)) {
         const int32_t id = province->GetId();
         const CBuilding* building = BuildingPageEntry(m_selectedBuildingIndex);
@@ -404,7 +395,7 @@ void CStatisticsLedger::BuildBuildingsOverviewPage() {
         {"LEDGER_PROVINCE", false}, {"LEDGER_MANUFATORY", false}, {"LEDGER_FORT", false}};
     for (const CBuilding* building : listed) columns.push_back({"ledger_buildings_" + building->GetName(), true});
     CTableLedgerData& model = NewTableModel(columns, "Buildings");
-    const CCountry* player = BuildingPagePlayer(m_screen);
+    const CCountry* player = ledger_rows::PlayerCountry();
     for (const CProvince* province : BuildingPageProvinces(player)) {
         CTableLedgerRow cells = BuildingPageRowStart(*province);
         // One manufactory cell: the first the province has, in database
@@ -449,7 +440,7 @@ void CStatisticsLedger::BuildProvinceDecisionsPage() {
     for (int32_t n = 1; n <= kDecisionColumns; ++n) headers.push_back(IntToString(n));
     m_tableModel = std::make_unique<CTableLedgerData>(headers);
     m_tableModel->SetName("ProvDec");
-    const CCountry* player = BuildingPagePlayer(m_screen);
+    const CCountry* player = ledger_rows::PlayerCountry();
     CEventScope scope;
     for (const CProvince* province : BuildingPageProvinces(player)) {
         const int32_t id = province->GetId();
@@ -488,7 +479,7 @@ void CStatisticsLedger::OpenBuildingConfirmation(const CBuilding* building, CPro
 
 void CStatisticsLedger::OnBuildingRowClicked(const std::string& key, int32_t mouseX) {
     if (!m_tableModel) return;
-    CProvince* province = BuildingPageProvince(StringToInt(key));
+    CProvince* province = ledger_rows::ProvinceOf(StringToInt(key));
     if (m_currentPage == kConstructionPage) {
         if (m_selectedBuildingIndex > 0) OpenBuildingConfirmation(BuildingPageEntry(m_selectedBuildingIndex), province);
         return;
@@ -507,7 +498,7 @@ void CStatisticsLedger::OnBuildingRowClicked(const std::string& key, int32_t mou
         return;
     }
     if (m_currentPage == kDecisionsPage) {
-        const CCountry* player = BuildingPagePlayer(m_screen);
+        const CCountry* player = ledger_rows::PlayerCountry();
         CSession* session = m_screen.GetSession();
         if (column < 1 || !province || !player || !session) return;
         CEventScope scope;

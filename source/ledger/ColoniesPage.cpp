@@ -11,7 +11,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "gui/TableLedgerData.h"
-#include "ledger/LedgerPlayer.h"
+#include "ledger/LedgerRows.h"
 #include "ledger/StatisticsLedger.h"
 #include "map/Province.h"
 #include "rules/Defines.h"
@@ -45,10 +45,10 @@ void CStatisticsLedger::BuildColoniesPage() {
         std::vector<std::string>{"LEDGER_PROVINCE", "LEDGER_POPULATION", "LEDGER_POPULATION_INCREMENTS", "LEDGER_COST",
                                  "LEDGER_CHANCE", "LEDGER_DAYS", "LEDGER_NATIVE_SIZE", "LEDGER_FEROCITY"},
         "Nation_Statistics");
-    if (const CCountry* player = LedgerPlayerCountry()) {
+    if (const CCountry* player = ledger_rows::PlayerCountry()) {
         const std::string perYear = LedgerText("bg_year");
         for (const int32_t id : player->GetProvinces()) {
-            const CProvince* colony = LedgerProvince(id);
+            const CProvince* colony = ledger_rows::ProvinceOf(id);
             if (!colony || !colony->IsColony()) continue;
             std::string name = colony->GetName();
             if (name.empty()) continue;

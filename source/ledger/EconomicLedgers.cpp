@@ -22,7 +22,7 @@
 #include "gui/InstantTextBox.h"
 #include "gui/TableLedgerData.h"
 #include "ingame/KT7Idler.h"
-#include "ledger/LedgerPlayer.h"
+#include "ledger/LedgerRows.h"
 #include "ledger/LedgerScreen.h"
 #include "ledger/StatisticsLedger.h"
 #include "map/CenterOfTrade.h"
@@ -114,9 +114,9 @@ void CStatisticsLedger::BuildCountryOverviewPage() {
         NewTableModel(std::vector<std::string>{"LEDGER_PROVINCE", "LEDGER_TAX", "LEDGER_TARIFFS", "LEDGER_PRODUCTION",
                                                "LEDGER_MANPOWER", "LEDGER_CULTURE", "LEDGER_RELIGION", "LEDGER_GOODS",
                                                "LEDGER_FORT"});
-    if (const CCountry* player = LedgerPlayerCountry())
+    if (const CCountry* player = ledger_rows::PlayerCountry())
         for (const int32_t id : player->GetProvinces()) {
-            const CProvince* province = LedgerProvince(id);
+            const CProvince* province = ledger_rows::ProvinceOf(id);
             if (!province) continue;
             const CCulture* culture = province->GetCulture();
             const CReligion* religion = province->GetReligion();
@@ -154,7 +154,7 @@ void CStatisticsLedger::BuildCostsPage() { BuildBookPage(true); }
 void CStatisticsLedger::BuildBookPage(bool costs) {
     SetPageTitle(costs ? "LEDGER_COST_OVERVIEW" : "LEDGER_INCOME_OVERVIEW");
     CTableLedgerData& model = NewTableModel(kBookHeaders);
-    if (const CCountry* player = LedgerPlayerCountry()) {
+    if (const CCountry* player = ledger_rows::PlayerCountry()) {
         const CLedger& book = player->GetLedger();
         if (costs)
             AddBookRows(model, book.GetLastYearExpense(), book.GetThisYearExpense(), book.GetYearExpense(),
@@ -177,7 +177,7 @@ void CStatisticsLedger::BuildLoansPage() {
     CTableLedgerData& model =
         NewTableModel(std::vector<std::string>{"LEDGER_LENDER", "LEDGER_BORROWER", "LEDGER_EXPIRY_DATE",
                                                "LEDGER_AMOUNT", "LEDGER_INTREST", "LEDGER_YEARLY_COST"});
-    if (const CCountry* player = LedgerPlayerCountry()) {
+    if (const CCountry* player = ledger_rows::PlayerCountry()) {
         const std::string playerName = player->GetName();
         // The loans the player took: from the bank (no lender's name) or
         // from another country. The rate is formed in double and stored as
@@ -243,7 +243,7 @@ void CStatisticsLedger::BuildCentresOfTradePage() {
             {"ledger_COT_merchant_enroute", true},
             {"STAGNATION", false}},
         "CoT");
-    const CCountry* player = LedgerPlayerCountry();
+    const CCountry* player = ledger_rows::PlayerCountry();
     // The centres the game state holds (what its save wrote).
     CGameState* game = GetGameState();
     const CTradeManagement* trade = game ? &game->GetTrade() : nullptr;
@@ -321,7 +321,7 @@ void CStatisticsLedger::OnEconomyRowClicked(const std::string& key, int32_t mous
     if (m_currentPage == kCountryOverviewPage) {
         // The province selected, the map on it and its panel open; the
         // ledger closes.
-        if (CProvince* province = LedgerProvince(id)) {
+        if (CProvince* province = ledger_rows::ProvinceOf(id)) {
             m_screen.SelectObject(*province);
             m_screen.CentreOnProvinceId(id);
             m_screen.SelectProvinceById(id);
@@ -332,9 +332,9 @@ void CStatisticsLedger::OnEconomyRowClicked(const std::string& key, int32_t mous
     if (m_currentPage != kTradePage || !m_tableModel) return;
     const int32_t column = FindClickedColumn(mouseX);
     if (column < 0) return;
-    const CProvince* province = LedgerProvince(id);
+    const CProvince* province = ledger_rows::ProvinceOf(id);
     CCenterOfTrade* centre = province ? province->GetCenterOfTrade() : nullptr;
-    const CCountry* player = LedgerPlayerCountry();
+    const CCountry* player = ledger_rows::PlayerCountry();
     CSession* session = m_screen.GetSession();
     if (!centre || !player || !session) return;
     if (column == kAutoSendColumn) {
@@ -354,7 +354,7 @@ void CStatisticsLedger::OnEconomyRowClicked(const std::string& key, int32_t mous
 
 void CStatisticsLedger::SetAutoSendBox() {
     CCheckBox* box = m_window ? m_window->GetCheckBox("checkbox_autosend") : nullptr;
-    const CCountry* player = LedgerPlayerCountry();
+    const CCountry* player = ledger_rows::PlayerCountry();
     if (!box) return;
     // Checking notifies at once: the guard keeps the build from posting.
     m_suppressAutoSendEvents = true;
@@ -368,7 +368,7 @@ void CStatisticsLedger::SetAutoSendBox() {
 void CStatisticsLedger::OnAutoSendToggled() {
     if (m_suppressAutoSendEvents) return;
     CCheckBox* box = m_window ? m_window->GetCheckBox("checkbox_autosend") : nullptr;
-    const CCountry* player = LedgerPlayerCountry();
+    const CCountry* player = ledger_rows::PlayerCountry();
     CSession* session = m_screen.GetSession();
     if (!box || !player || !session) return;
     // The box's new state goes to every machine; the flag follows when the

@@ -1,5 +1,7 @@
 #include "ledger/LedgerRows.h"
 
+#include "commands/OrderProvince.h"
+
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "game/GameState.h"
@@ -26,10 +28,7 @@ CCountry* CountryAt(int32_t index) { return GetCountryDatabase()->GetCountryByIn
 
 bool OwnsLand(const CCountry& country) { return !country.GetProvinces().empty(); }
 
-CProvince* ProvinceOf(int32_t id) {
-    const CMap* map = GetMap();
-    return map ? map->GetMapProvince(id) : nullptr;
-}
+CProvince* ProvinceOf(int32_t id) { return FindOrderProvince(id); }
 
 CTableLedgerItem CountryCell(const CCountry& country, const std::string& name) {
     return CTableLedgerItem::TextAndNumber(name, country.GetTag().GetIndex(), true);
@@ -38,16 +37,14 @@ CTableLedgerItem CountryCell(const CCountry& country, const std::string& name) {
 std::string CountryKey(const CCountry& country) { return country.GetTag().GetText(); }
 
 std::vector<SLedgerBox> HeaderBoxes(const SColumnRanges& ranges) {
-    std::vector<SLedgerBox> boxes;
-    for (const auto& [left, right] : ranges) boxes.push_back(LedgerHeaderBox(left, right));
-    return boxes;
+    std::vector<SLedgerBox> headers, cells;
+    AddLedgerColumnBoxes(ranges, headers, cells);
+    return headers;
 }
-
 std::vector<SLedgerBox> CellBoxes(const SColumnRanges& ranges) {
-    std::vector<SLedgerBox> boxes;
-    for (size_t i = 0; i < ranges.size(); ++i)
-        boxes.push_back(LedgerCellBox(static_cast<int32_t>(i), ranges[i].first, ranges[i].second));
-    return boxes;
+    std::vector<SLedgerBox> headers, cells;
+    AddLedgerColumnBoxes(ranges, headers, cells);
+    return cells;
 }
 
 void TechnologyColumnBoxes(int32_t tables, std::vector<SLedgerBox>& headers, std::vector<SLedgerBox>& cells) {
@@ -66,3 +63,11 @@ void TechnologyColumnBoxes(int32_t tables, std::vector<SLedgerBox>& headers, std
 }
 
 }  // namespace ledger_rows
+
+void AddLedgerColumnBoxes(const std::vector<std::pair<int32_t, int32_t>>& ranges, std::vector<SLedgerBox>& headers,
+                          std::vector<SLedgerBox>& cells) {
+    for (const auto& [left, right] : ranges) {
+        cells.push_back(LedgerCellBox(static_cast<int32_t>(headers.size()), left, right));
+        headers.push_back(LedgerHeaderBox(left, right));
+    }
+}

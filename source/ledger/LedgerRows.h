@@ -29,7 +29,8 @@ void ForEachLandedCountry(Visit&& visit);
 int32_t CountryCount();
 CCountry* CountryAt(int32_t index);
 bool OwnsLand(const CCountry& country);
-// The province of an id; null for one the map does not hold.
+// The province of an id of the map (null for 0 and any id the map does
+// not hold: ids come from rows and saves).
 CProvince* ProvinceOf(int32_t id);
 
 // The country's shield, then its name (sorted by the name).
@@ -64,3 +65,8 @@ void ForEachLandedCountry(Visit&& visit) {
 }
 
 }  // namespace ledger_rows
+
+// Appends the header and cell boxes of columns from their x ranges, in
+// order (a page's extra box after its columns goes the same way).
+void AddLedgerColumnBoxes(const std::vector<std::pair<int32_t, int32_t>>& ranges, std::vector<SLedgerBox>& headers,
+                          std::vector<SLedgerBox>& cells);

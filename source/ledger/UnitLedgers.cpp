@@ -17,6 +17,7 @@
 #include "gui/TableLedgerData.h"
 #include "ingame/KT7Idler.h"
 #include "ledger/LedgerScreen.h"
+#include "ledger/LedgerRows.h"
 #include "ledger/StatisticsLedger.h"
 #include "map/Continent.h"
 #include "map/Province.h"
@@ -40,11 +41,6 @@ CId UnitRowId(const std::string& key) {
     const std::vector<std::string> parts = SplitString(key, '.');
     if (parts.size() != 2) return {};
     return {StringToInt(parts[0]), StringToInt(parts[1])};
-}
-
-const CCountry* UnitPagePlayer(const CKT7Idler& screen) {
-    CCountryDatabase* countries = GetCountryDatabase();
-    return countries ? countries->GetCountry(screen.GetPlayerTag()) : nullptr;
 }
 
 CTableLedgerItem UnitTextCell(const std::string& text) { return CTableLedgerItem::TextAndTexts(text, {}, true, false, {}); }
@@ -94,7 +90,7 @@ void CStatisticsLedger::BuildForcesPage(bool fleets) {
         spans.insert(spans.end(), {{450, 500}, {500, 550}, {550, 650}});
     }
     CTableLedgerData& model = NewTableModel(keys, fleets ? "National_navies" : "National_armies");
-    for (const CUnit* unit : PlayerForces(UnitPagePlayer(m_screen), fleets)) {
+    for (const CUnit* unit : PlayerForces(ledger_rows::PlayerCountry(), fleets)) {
         const CProvince* where = unit->GetLocation();
         std::string continent;
         if (const CContinent* land = where ? where->GetContinent() : nullptr) {
@@ -150,7 +146,7 @@ void CStatisticsLedger::BuildSubUnitsPage(bool ships) {
                  {500, 525}, {525, 550}, {550, 575}, {575, 600}, {600, 625}};
     }
     CTableLedgerData& model = NewTableModel(columns, ships ? "ships" : "army_regiments");
-    for (const CUnit* unit : PlayerForces(UnitPagePlayer(m_screen), ships))
+    for (const CUnit* unit : PlayerForces(ledger_rows::PlayerCountry(), ships))
         for (const CSubUnit* sub : unit->GetSubUnits()) {
             if (!sub) continue;
             const CSubUnitDefinition* type = sub->GetType();
@@ -173,7 +169,7 @@ void CStatisticsLedger::BuildShipsPage() { BuildSubUnitsPage(true); }
 
 void CStatisticsLedger::OnUnitRowClicked(const std::string& key) {
     const CId id = UnitRowId(key);
-    const CCountry* player = UnitPagePlayer(m_screen);
+    const CCountry* player = ledger_rows::PlayerCountry();
     if (id.IsNull() || !player) return;
     const bool subUnits = m_currentPage == kRegimentsPage || m_currentPage == kShipsPage;
     if (!subUnits && m_currentPage != kArmiesPage && m_currentPage != kNaviesPage) return;
