@@ -24,7 +24,6 @@ constexpr int32_t ShiftLeft(int32_t value, int bits) {
 }  // namespace
 
 void CRandomGenerator::InitState(int32_t seed) {
-    m_stateSet = true;
     m_state[0] = seed;
     for (int32_t i = 1; i < kStateSize; ++i) {
         const int32_t previous = m_state[i - 1];

@@ -45,6 +45,7 @@ private:
         if (m_seedPending) {
             m_seedPending = false;
             InitState(m_pendingSeed);
+            m_stateSet = true;
         } else if (!m_stateSet) {
             m_state.fill(0);
             m_stateSet = true;
