@@ -123,7 +123,7 @@ std::vector<const CBuilding*> OverviewBuildings() {
 std::string LedgerBuildingCostText(CFixedPoint cost) {
     // In single precision, as the player reads costs elsewhere: 50.015 is
     // 50.01499... there.
-    const float value = static_cast<float>(cost.GetRaw()) / 1000.0f;
+    const float value = ledger_rows::Thousandths(cost);
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
     return text;
@@ -357,12 +357,12 @@ void CStatisticsLedger::BuildBuildingProvinceList(int32_t kind) {
         CTableLedgerRow cells;
         cells.push_back(CTableLedgerItem::TextAndTexts(province->GetName(), {}, true, false, {}));
         cells.push_back(
-            CTableLedgerItem::Float(static_cast<float>(province->GetTaxIncome().GetRaw()) / 1000.0f, false, true));
+            CTableLedgerItem::Float(ledger_rows::Thousandths(province->GetTaxIncome()), false, true));
         if (kind == 1) {
-            const float production = static_cast<float>(province->GetProductionIncome().GetRaw()) / 1000.0f +
-                                     static_cast<float>(province->GetManufactoryIncome().GetRaw()) / 1000.0f;
+            const float production = ledger_rows::Thousandths(province->GetProductionIncome()) +
+                                     ledger_rows::Thousandths(province->GetManufactoryIncome());
             cells.push_back(CTableLedgerItem::Float(production, false, true));
-            const float risk = static_cast<float>(province->GetPureRevoltRisk().GetRaw()) / 1000.0f / 100.0f;
+            const float risk = ledger_rows::Thousandths(province->GetPureRevoltRisk()) / 100.0f;
             cells.push_back(CTableLedgerItem::Float(risk, true, false));
         } else {
             cells.push_back(CTableLedgerItem::Integer(province->GetMaxManpower().GetRaw(), {}, true));

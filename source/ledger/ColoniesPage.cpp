@@ -23,17 +23,15 @@ namespace {
 // The define of a colony's base growth a year.
 constexpr size_t kColonyGrowthDefine = 12;
 
-float ColonyUnits(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
-
 // Settlers a year: the base growth, a hundred for each whole of the colonial
 // growth modifiers, less a hundred for each whole the maintenance falls
 // short of full. Not held to any bound.
 float ColonyGrowth(const CProvince& colony) {
     const CCountry* owner = GetCountry(colony.GetOwnerTag());
-    const float base = GetDefines() ? ColonyUnits(GetDefines()->GetCountryValue(kColonyGrowthDefine)) : 0.0f;
-    const float global = owner ? ColonyUnits(owner->GetTotalModifier().GetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH)) : 0.0f;
-    const float local = ColonyUnits(colony.GetModifiers().GetValue(MODIFIER_LOCAL_COLONIAL_GROWTH));
-    const float maintenance = owner ? ColonyUnits(owner->GetColonialMaintenance()) : 0.0f;
+    const float base = GetDefines() ? ledger_rows::Thousandths(GetDefines()->GetCountryValue(kColonyGrowthDefine)) : 0.0f;
+    const float global = owner ? ledger_rows::Thousandths(owner->GetTotalModifier().GetValue(MODIFIER_GLOBAL_COLONIAL_GROWTH)) : 0.0f;
+    const float local = ledger_rows::Thousandths(colony.GetModifiers().GetValue(MODIFIER_LOCAL_COLONIAL_GROWTH));
+    const float maintenance = owner ? ledger_rows::Thousandths(owner->GetColonialMaintenance()) : 0.0f;
     return base + 100.0f * (global + local) - 100.0f * (1.0f - maintenance);
 }
 
@@ -59,10 +57,10 @@ void CStatisticsLedger::BuildColoniesPage() {
                  CTableLedgerItem::Integer(colony->GetCitySize().GetRaw() / 1000, {}, true),
                  CTableLedgerItem::TextAndTexts("(" + FloatToStringFixed(ColonyGrowth(*colony), 0) + "/" + perYear + ")",
                                                 {}, true, false, {}),
-                 CTableLedgerItem::Float(ColonyUnits(player->GetColonizationCost(id)), false, true, {}, true),
-                 CTableLedgerItem::Float(ColonyUnits(player->GetColonistChance(id)), true, false, {}, true),
+                 CTableLedgerItem::Float(ledger_rows::Thousandths(player->GetColonizationCost(id)), false, true, {}, true),
+                 CTableLedgerItem::Float(ledger_rows::Thousandths(player->GetColonistChance(id)), true, false, {}, true),
                  CTableLedgerItem::Float(static_cast<float>(player->GetColonistTravelTime(id)), false, false, {}, true),
-                 CTableLedgerItem::Float(ColonyUnits(colony->GetNativeSize()), false, false, {}, true),
+                 CTableLedgerItem::Float(ledger_rows::Thousandths(colony->GetNativeSize()), false, false, {}, true),
                  CTableLedgerItem::Integer(colony->GetNativeFerocity(), {}, true)},
                 true);
         }

@@ -8,14 +8,12 @@
 #include "gui/TableLedgerData.h"
 #include "ingame/KT7Idler.h"
 #include "ledger/LedgerScreen.h"
+#include "ledger/LedgerRows.h"
 #include "ledger/StatisticsLedger.h"
 #include "map/Map.h"
 #include "map/Province.h"
 
 namespace {
-
-// A figure the country keeps in thousandths, as the float the page shows.
-float Thousandths(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 
 // Null for a capital id outside the map.
 CProvince* CapitalOf(const CCountry& country) {
@@ -43,16 +41,16 @@ void CStatisticsLedger::BuildCountryComparisonPage() {
         if (name.empty()) continue;
         CTableLedgerRow cells;
         cells.push_back(CTableLedgerItem::TextAndNumber(name, country->GetTag().GetIndex(), true));
-        cells.push_back(CTableLedgerItem::Float(Thousandths(country->GetPrestige()), true, false, {}, true));
-        cells.push_back(CTableLedgerItem::Float(Thousandths(country->GetStability()), false, false, {}, true));
+        cells.push_back(CTableLedgerItem::Float(ledger_rows::Thousandths(country->GetPrestige()), true, false, {}, true));
+        cells.push_back(CTableLedgerItem::Float(ledger_rows::Thousandths(country->GetStability()), false, false, {}, true));
         // Inflation is kept in percentage points: 5.000 shows 5%.
-        const float inflation = Thousandths(country->GetInflation()) / 100.0f;
+        const float inflation = ledger_rows::Thousandths(country->GetInflation()) / 100.0f;
         cells.push_back(CTableLedgerItem::Float(inflation, true, false, {}, true));
         cells.push_back(
-            CTableLedgerItem::Float(Thousandths(country->GetEstimatedMonthlyIncome()), false, true, {}, true));
-        cells.push_back(CTableLedgerItem::Float(Thousandths(country->GetTradeEfficiency()), true, false, {}, true));
+            CTableLedgerItem::Float(ledger_rows::Thousandths(country->GetEstimatedMonthlyIncome()), false, true, {}, true));
+        cells.push_back(CTableLedgerItem::Float(ledger_rows::Thousandths(country->GetTradeEfficiency()), true, false, {}, true));
         cells.push_back(
-            CTableLedgerItem::Float(Thousandths(country->GetProductionEfficiency()), true, false, {}, true));
+            CTableLedgerItem::Float(ledger_rows::Thousandths(country->GetProductionEfficiency()), true, false, {}, true));
         model.AddRow(country->GetTag().GetText(), std::move(cells), true);
     }
     // No box behind the last column: a row's click area ends where the

@@ -44,13 +44,8 @@ constexpr int32_t kCountryOverviewExtraWidth = 30;
 constexpr int32_t kAutoSendColumn = 4;
 constexpr int32_t kHighestPriority = 3;
 
-// Thousandths in single precision, as every ledger figure is shown.
-float Units(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
-
-CTableLedgerItem TextCell(std::string text) { return CTableLedgerItem::TextAndTexts(std::move(text), {}, true, false, {}); }
 CTableLedgerItem MoneyCell(float value) { return CTableLedgerItem::Float(value, false, true, {}, true); }
 CTableLedgerItem PercentCell(float value) { return CTableLedgerItem::Float(value, true, false, {}, true); }
-CTableLedgerItem IntegerCell(int32_t value) { return CTableLedgerItem::Integer(value, {}, true); }
 // A country's shield alone (-1: nothing), sorted by its index.
 CTableLedgerItem ShieldCell(int32_t countryIndex) { return CTableLedgerItem::TextAndNumber({}, countryIndex, true); }
 
@@ -89,12 +84,12 @@ CFixedPoint MerchantChance(const CCountry& player, const CCenterOfTrade& centre)
 template <typename FLabel>
 void AddBookRows(CTableLedgerData& model, const CLedger::Table& lastYear, const CLedger::Table& thisYear,
                  CFixedPoint total, FLabel label) {
-    const float totalUnits = Units(total);
+    const float totalUnits = ledger_rows::Thousandths(total);
     for (size_t category = 0; category < thisYear.size() && category < lastYear.size(); ++category) {
-        const float amount = Units(thisYear[category]);
+        const float amount = ledger_rows::Thousandths(thisYear[category]);
         const float share = totalUnits > 0.0f ? amount / totalUnits : 0.0f;
         model.AddRow(IntToString(static_cast<int32_t>(category)),
-                     {TextCell(label(static_cast<int32_t>(category))), MoneyCell(Units(lastYear[category])),
+                     {ledger_rows::TextCell(label(static_cast<int32_t>(category))), MoneyCell(ledger_rows::Thousandths(lastYear[category])),
                       MoneyCell(amount), PercentCell(share)},
                      true);
     }
@@ -122,14 +117,14 @@ void CStatisticsLedger::BuildCountryOverviewPage() {
             const CReligion* religion = province->GetReligion();
             const CTradeGoods* goods = province->GetTradeGoods();
             model.AddRow(IntToString(id),
-                         {TextCell(province->GetName()), MoneyCell(Units(province->GetTaxIncome())),
-                          MoneyCell(Units(province->GetTariffIncome())),
-                          MoneyCell(Units(province->GetProductionIncome()) + Units(province->GetManufactoryIncome())),
-                          IntegerCell(province->GetMaxManpower().GetRaw()),
-                          TextCell(culture ? culture->GetName() : std::string()),
-                          TextCell(religion ? religion->GetDisplayName() : std::string()),
-                          TextCell(goods ? goods->GetDisplayName() : std::string()),
-                          IntegerCell(province->GetFortLevel())},
+                         {ledger_rows::TextCell(province->GetName()), MoneyCell(ledger_rows::Thousandths(province->GetTaxIncome())),
+                          MoneyCell(ledger_rows::Thousandths(province->GetTariffIncome())),
+                          MoneyCell(ledger_rows::Thousandths(province->GetProductionIncome()) + ledger_rows::Thousandths(province->GetManufactoryIncome())),
+                          ledger_rows::IntegerCell(province->GetMaxManpower().GetRaw()),
+                          ledger_rows::TextCell(culture ? culture->GetName() : std::string()),
+                          ledger_rows::TextCell(religion ? religion->GetDisplayName() : std::string()),
+                          ledger_rows::TextCell(goods ? goods->GetDisplayName() : std::string()),
+                          ledger_rows::IntegerCell(province->GetFortLevel())},
                          true);
         }
     std::vector<SLedgerBox> headers, cells;
@@ -186,8 +181,8 @@ void CStatisticsLedger::BuildLoansPage() {
             const int32_t interest = loan->GetInterest();
             const int32_t amount = loan->GetAmount();
             model.AddRow(UIntToString(static_cast<uint32_t>(loan->GetId().GetNumber())),
-                         {TextCell(loan->IsBankLoan() ? std::string() : loan->GetLender().GetName()),
-                          TextCell(playerName), TextCell(loan->GetExpiryDate().ToDisplayString()),
+                         {ledger_rows::TextCell(loan->IsBankLoan() ? std::string() : loan->GetLender().GetName()),
+                          ledger_rows::TextCell(playerName), ledger_rows::TextCell(loan->GetExpiryDate().ToDisplayString()),
                           MoneyCell(static_cast<float>(amount)), PercentCell(static_cast<float>(interest * 0.01)),
                           MoneyCell(static_cast<float>(static_cast<float>(interest * amount) * 0.01))},
                          true);
@@ -206,8 +201,8 @@ void CStatisticsLedger::BuildLoansPage() {
                 const int64_t rate = FixedFromFloat(interest).GetRaw();
                 const int64_t cost = static_cast<int64_t>(amount) * 1000 * rate / 1000;
                 model.AddRow(IntToString(counter) + loan->GetLender().GetName(),
-                             {TextCell(playerName), TextCell(borrower->GetName()),
-                              TextCell(loan->GetExpiryDate().ToString()), MoneyCell(static_cast<float>(amount)),
+                             {ledger_rows::TextCell(playerName), ledger_rows::TextCell(borrower->GetName()),
+                              ledger_rows::TextCell(loan->GetExpiryDate().ToString()), MoneyCell(static_cast<float>(amount)),
                               PercentCell(interest), MoneyCell(static_cast<float>(cost) / 1000.0f)},
                              true);
                 ++counter;
@@ -259,14 +254,14 @@ void CStatisticsLedger::BuildCentresOfTradePage() {
             FixedDivide(stagnation, centre->GetStagnation(), hundred);
             model.AddRow(
                 IntToString(location->GetId()),
-                {TextCell(location->GetName()), ShieldCell(location->GetOwnerTag().GetIndex()),
-                 MoneyCell(Units(centre->GetValue())), MoneyCell(record ? Units(record->GetValue()) : 0.0f),
+                {ledger_rows::TextCell(location->GetName()), ShieldCell(location->GetOwnerTag().GetIndex()),
+                 MoneyCell(ledger_rows::Thousandths(centre->GetValue())), MoneyCell(record ? ledger_rows::Thousandths(record->GetValue()) : 0.0f),
                  CTableLedgerItem::TextAndTexts({}, PrioritySprite(record ? record->GetPriority() : 0), true, false, {}),
                  ShieldCell(MonopolyHolder(*centre)),
-                 IntegerCell(CCenterOfTrade::GetPlaceCount() - centre->GetTotalMerchants()),
-                 IntegerCell(record ? record->GetMerchantCount() : 0), MoneyCell(Units(player->GetMerchantCost(*centre))),
-                 PercentCell(Units(MerchantChance(*player, *centre)) / 100.0f),
-                 IntegerCell(record ? static_cast<int32_t>(record->GetEnroute().size()) : 0),
+                 ledger_rows::IntegerCell(CCenterOfTrade::GetPlaceCount() - centre->GetTotalMerchants()),
+                 ledger_rows::IntegerCell(record ? record->GetMerchantCount() : 0), MoneyCell(ledger_rows::Thousandths(player->GetMerchantCost(*centre))),
+                 PercentCell(ledger_rows::Thousandths(MerchantChance(*player, *centre)) / 100.0f),
+                 ledger_rows::IntegerCell(record ? static_cast<int32_t>(record->GetEnroute().size()) : 0),
                  CTableLedgerItem::Fixed(stagnation, true, false, {}, true)},
                 true);
         }
@@ -304,9 +299,9 @@ void CStatisticsLedger::BuildTradeGoodsPage() {
         const CTradeGoods* good = goods[index];
         if (!good) continue;
         model.AddRow(IntToString(static_cast<int32_t>(index)),
-                     {TextCell(good->GetDisplayName()), MoneyCell(Units(good->GetBasePrice())),
-                      PercentCell(Units(good->GetSupplyFactor())), PercentCell(Units(good->GetDemandFactor())),
-                      MoneyCell(Units(good->GetPrice()))},
+                     {ledger_rows::TextCell(good->GetDisplayName()), MoneyCell(ledger_rows::Thousandths(good->GetBasePrice())),
+                      PercentCell(ledger_rows::Thousandths(good->GetSupplyFactor())), PercentCell(ledger_rows::Thousandths(good->GetDemandFactor())),
+                      MoneyCell(ledger_rows::Thousandths(good->GetPrice()))},
                      true);
     }
     std::vector<SLedgerBox> headers, cells;

@@ -10,6 +10,7 @@
 
 #include "ledger/LedgerBox.h"
 
+#include "core/FixedPoint.h"
 #include "gui/TableLedgerData.h"
 
 class CCountry;
@@ -37,6 +38,11 @@ CProvince* ProvinceOf(int32_t id);
 CTableLedgerItem CountryCell(const CCountry& country, const std::string& name);
 // The row key of a country: its tag's letters.
 std::string CountryKey(const CCountry& country);
+// A figure the game keeps in thousandths, as the single-precision float
+// the pages show and sort by.
+inline float Thousandths(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
+// A whole number cell sorted by it.
+inline CTableLedgerItem IntegerCell(int32_t value) { return CTableLedgerItem::Integer(value, {}, true); }
 // A plain text cell sorted by its text.
 inline CTableLedgerItem TextCell(std::string text) { return CTableLedgerItem::TextAndTexts(std::move(text), {}, true); }
 // A blank cell showing the sprite (nothing for the empty name); every such

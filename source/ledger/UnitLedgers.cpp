@@ -43,9 +43,7 @@ CId UnitRowId(const std::string& key) {
     return {StringToInt(parts[0]), StringToInt(parts[1])};
 }
 
-CTableLedgerItem UnitTextCell(const std::string& text) { return CTableLedgerItem::TextAndTexts(text, {}, true, false, {}); }
 
-CTableLedgerItem UnitCountCell(int32_t value) { return CTableLedgerItem::Integer(value, {}, true); }
 
 // The units of one kind, in the country's order: armies are those that are
 // no fleet, fleets those that are no army.
@@ -97,15 +95,15 @@ void CStatisticsLedger::BuildForcesPage(bool fleets) {
             continent = land->GetName();
             CapitaliseWords(continent);
         }
-        CTableLedgerRow cells = {UnitTextCell(unit->GetName()), UnitTextCell(where ? where->GetName() : std::string()),
-                                 UnitTextCell(continent)};
+        CTableLedgerRow cells = {ledger_rows::TextCell(unit->GetName()), ledger_rows::TextCell(where ? where->GetName() : std::string()),
+                                 ledger_rows::TextCell(continent)};
         std::vector<int32_t> counts(categories.size(), 0);
         for (const CSubUnit* sub : unit->GetSubUnits()) {
             const CSubUnitDefinition* type = sub ? sub->GetType() : nullptr;
             for (size_t c = 0; type && c < categories.size(); ++c)
                 if (type->GetCategory() == categories[c]) ++counts[c];
         }
-        for (int32_t count : counts) cells.push_back(UnitCountCell(count));
+        for (int32_t count : counts) cells.push_back(ledger_rows::IntegerCell(count));
         model.AddRow(UnitRowKey(unit->GetId()), std::move(cells), true);
     }
     FinishTablePage("LEDGER_NAME", UnitHeaderBoxes(spans), UnitCellBoxes(spans));
@@ -152,10 +150,10 @@ void CStatisticsLedger::BuildSubUnitsPage(bool ships) {
             const CSubUnitDefinition* type = sub->GetType();
             // A subunit whose home was never set shows no home.
             const CProvince* home = sub->GetHome();
-            CTableLedgerRow cells = {UnitTextCell(sub->GetName()), UnitTextCell(unit->GetName()),
-                                     UnitTextCell(home ? home->GetName() : std::string()),
-                                     UnitTextCell(type ? type->GetDisplayName() : std::string())};
-            for (FValue value : values) cells.push_back(UnitCountCell(type ? value(*type) : 0));
+            CTableLedgerRow cells = {ledger_rows::TextCell(sub->GetName()), ledger_rows::TextCell(unit->GetName()),
+                                     ledger_rows::TextCell(home ? home->GetName() : std::string()),
+                                     ledger_rows::TextCell(type ? type->GetDisplayName() : std::string())};
+            for (FValue value : values) cells.push_back(ledger_rows::IntegerCell(type ? value(*type) : 0));
             model.AddRow(UnitRowKey(sub->GetId()), std::move(cells), true);
         }
     FinishTablePage("Name", UnitHeaderBoxes(spans), UnitCellBoxes(spans), false);

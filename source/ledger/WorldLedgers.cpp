@@ -45,7 +45,6 @@ private:
     size_t m_place = 0;
 };
 
-CTableLedgerItem NumberCell(int32_t value) { return CTableLedgerItem::Integer(value, {}, true); }
 
 CTableLedgerItem FigureCell(float value) { return CTableLedgerItem::Float(value, false, false, {}, true); }
 
@@ -60,10 +59,6 @@ CUnitList UnitsOf(const CCountry& country) {
     for (const auto& unit : country.GetUnits()) units.Add(unit.get());
     return units;
 }
-
-// A fixed-point total in whole units, in single precision as the table
-// shows it.
-float Units(CFixedPoint value) { return static_cast<float>(value.GetRaw()) / 1000.0f; }
 
 }  // namespace
 
@@ -153,7 +148,7 @@ void CStatisticsLedger::BuildLeadersPage() {
                                 TextCell(std::to_string(leader->GetShock())),
                                 TextCell(std::to_string(leader->GetManuever())),
                                 TextCell(std::to_string(leader->GetSiege())),
-                                NumberCell(leader->GetFire() + leader->GetShock() + leader->GetManuever() +
+                                IntegerCell(leader->GetFire() + leader->GetShock() + leader->GetManuever() +
                                            leader->GetSiege())};
             model.AddRow(keyOf(*leader), std::move(row), true);
         }
@@ -172,14 +167,14 @@ void CStatisticsLedger::BuildAllArmiesPage() {
     if (!IsMultiplayerGame()) {
         ForEachLandedCountry([&](const CCountry& country) {
             const CUnitList units = UnitsOf(country);
-            const float infantry = Units(units.GetTotal(UNIT_INFANTRY));
-            const float cavalry = Units(units.GetTotal(UNIT_CAVALRY));
-            const float artillery = Units(units.GetTotal(UNIT_ARTILLERY));
+            const float infantry = ledger_rows::Thousandths(units.GetTotal(UNIT_INFANTRY));
+            const float cavalry = ledger_rows::Thousandths(units.GetTotal(UNIT_CAVALRY));
+            const float artillery = ledger_rows::Thousandths(units.GetTotal(UNIT_ARTILLERY));
             // The men as counted (thousandths of a regiment); the total
             // leaves the manpower out.
             CTableLedgerRow row{CountryCell(country, country.GetName()), FigureCell(infantry * 1000.0f),
                                 FigureCell(cavalry * 1000.0f), FigureCell(artillery * 1000.0f),
-                                FigureCell(Units(country.GetMaxManpower()) * 1000.0f),
+                                FigureCell(ledger_rows::Thousandths(country.GetMaxManpower()) * 1000.0f),
                                 FigureCell(1000.0f * (infantry + cavalry + artillery))};
             model.AddRow(CountryKey(country), std::move(row), true);
         });
@@ -201,9 +196,9 @@ void CStatisticsLedger::BuildAllNaviesPage() {
             for (const int32_t category : {UNIT_BIG_SHIP, UNIT_LIGHT_SHIP, UNIT_GALLEY, UNIT_TRANSPORT}) {
                 const int32_t ships = units.CountSubUnits(category);
                 total += ships;
-                row.push_back(NumberCell(ships));
+                row.push_back(IntegerCell(ships));
             }
-            row.push_back(NumberCell(total));
+            row.push_back(IntegerCell(total));
             model.AddRow(CountryKey(country), std::move(row), true);
         });
     }
@@ -222,8 +217,8 @@ void CStatisticsLedger::BuildRulersPage() {
         };
         CObjectKeys keyOf;
         const auto add = [&model, &keyOf](const CMonarch& ruler, std::string from, std::string until) {
-            CTableLedgerRow row{TextCell(ruler.GetName()), NumberCell(ruler.GetADM()), NumberCell(ruler.GetDIP()),
-                                NumberCell(ruler.GetMIL()), TextCell(std::move(from)), TextCell(std::move(until))};
+            CTableLedgerRow row{TextCell(ruler.GetName()), IntegerCell(ruler.GetADM()), IntegerCell(ruler.GetDIP()),
+                                IntegerCell(ruler.GetMIL()), TextCell(std::move(from)), TextCell(std::move(until))};
             model.AddRow(keyOf(ruler), std::move(row), true);
         };
         // Each reign ends where the next begins; the current one has no end.
@@ -257,9 +252,9 @@ void CStatisticsLedger::BuildEmperorsPage() {
                 i + 1 < records.size() ? records[i + 1].GetDate().ToDisplayStringYearFirst() : std::string();
             CTableLedgerRow row{TextCell(ruler->GetName()),
                                 TextCell(record.GetCountry().GetName()),
-                                NumberCell(ruler->GetADM()),
-                                NumberCell(ruler->GetDIP()),
-                                NumberCell(ruler->GetMIL()),
+                                IntegerCell(ruler->GetADM()),
+                                IntegerCell(ruler->GetDIP()),
+                                IntegerCell(ruler->GetMIL()),
                                 TextCell(record.GetDate().ToDisplayStringYearFirst()),
                                 TextCell(until)};
             model.AddRow(std::to_string(i), std::move(row), true);
