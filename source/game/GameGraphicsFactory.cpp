@@ -11,6 +11,16 @@ std::unique_ptr<CGameGraphicsFactory>& InstalledGameGraphicsFactory() {
     static std::unique_ptr<CGameGraphicsFactory> factory;
     return factory;
 }
+
+ScreenMaker& ChronicleMaker() {
+    static ScreenMaker maker;
+    return maker;
+}
+
+ScreenMaker& FrontEndMaker() {
+    static ScreenMaker maker;
+    return maker;
+}
 }  // namespace
 
 CGameGraphicsFactory* GetGameGraphicsFactory() { return InstalledGameGraphicsFactory().get(); }
@@ -24,3 +34,15 @@ std::unique_ptr<CGraphics> CGameGraphicsFactory::CreateGraphics(void*, CGraphics
 std::unique_ptr<CGraphicalMap> CGameGraphicsFactory::CreateGraphicalMap(CMap&, CMapCache&) { return nullptr; }
 
 std::unique_ptr<CInGameView> CGameGraphicsFactory::CreateInGameView(EInGameView) { return nullptr; }
+
+std::unique_ptr<CIdler> CGameGraphicsFactory::CreateChronicleScreen(CKT7Application& application) {
+    return ChronicleMaker() ? ChronicleMaker()(application) : nullptr;
+}
+
+std::unique_ptr<CIdler> CGameGraphicsFactory::CreateFrontEndScreen(CKT7Application& application) {
+    return FrontEndMaker() ? FrontEndMaker()(application) : nullptr;
+}
+
+void InstallChronicleScreenMaker(ScreenMaker maker) { ChronicleMaker() = std::move(maker); }
+
+void InstallFrontEndScreenMaker(ScreenMaker maker) { FrontEndMaker() = std::move(maker); }

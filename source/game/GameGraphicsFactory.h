@@ -4,6 +4,7 @@
 // object and has it read the interface's type files. Screens add their
 // calls here as they arrive.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ class CGraphicalMap;
 class CGraphics;
 class CGraphicsSettings;
 class CInGameView;
+class CKT7Application;
 class CMap;
 class CMapCache;
 enum class EInGameView : int32_t;
@@ -87,9 +89,18 @@ public:
     // where the factory has none: the screen then holds one that shows
     // nothing.
     virtual std::unique_ptr<CInGameView> CreateInGameView(EInGameView kind);
-    // The end-of-game chronicle's screen; null where there is none.
-    virtual std::unique_ptr<CIdler> CreateChronicleScreen() { return nullptr; }
+    // The screens a game hands over to, which live in libraries above this
+    // one: the end-of-game chronicle, and the front end (back to the menu,
+    // the chronicle's exit). Here the makers the program installed; null
+    // where none is.
+    virtual std::unique_ptr<CIdler> CreateChronicleScreen(CKT7Application& application);
+    virtual std::unique_ptr<CIdler> CreateFrontEndScreen(CKT7Application& application);
 };
+
+// The program's makers of the screens above (empty: none).
+using ScreenMaker = std::function<std::unique_ptr<CIdler>(CKT7Application&)>;
+void InstallChronicleScreenMaker(ScreenMaker maker);
+void InstallFrontEndScreenMaker(ScreenMaker maker);
 
 // The installed factory, or null.
 CGameGraphicsFactory* GetGameGraphicsFactory();

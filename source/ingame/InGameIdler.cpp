@@ -847,7 +847,7 @@ void CInGameIdler::RunExits() {
         ShutDownNetworkSession();
         LogLine(LOG_GAME, "kt7idler", 6) << "The game is over: the chronicle";
         CGameGraphicsFactory* factory = GetGameGraphicsFactory();
-        std::unique_ptr<CIdler> chronicle = factory ? factory->CreateChronicleScreen() : nullptr;
+        std::unique_ptr<CIdler> chronicle = factory ? factory->CreateChronicleScreen(m_application) : nullptr;
         if (chronicle) {
             m_application.SetIdler(chronicle.release());
         } else if (CWindowSystem* windows = GetWindowSystem()) {

@@ -26,6 +26,8 @@
 #include "data/Token.h"
 #include "data/Keywords.h"
 #include "data/Writer.h"
+#include "chronicle/BackEndIdler.h"
+#include "frontend/FrontEnd.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
@@ -249,6 +251,10 @@ void CStartUp::InitGraphics(bool onDevice) {
     // have installed its own.
     if (!GetGameGraphicsFactory()) InstallGameGraphicsFactory(MakeKT7MapGraphicsFactory());
     if (!GetInGameViewFactory()) InstallInGameViewFactory(MakeProvinceViewFactory());
+    // The screens a game hands over to: the chronicle at its end, the front
+    // end when it is left.
+    InstallChronicleScreenMaker(MakeChronicleScreen);
+    InstallFrontEndScreenMaker(MakeFrontEndScreen);
     void* window = m_application ? m_application->GetWindow() : nullptr;
     if (onDevice && window)
         SetGraphics(GetGameGraphicsFactory()->CreateGraphics(window, GetSettings().GetGraphicsSettings()));

@@ -95,7 +95,7 @@ public:
         m_calls.push_back(std::string(ViewName(kind)) + " made");
         return std::make_unique<CRecordingView>(ViewName(kind), m_calls, viewsStay);
     }
-    std::unique_ptr<CIdler> CreateChronicleScreen() override {
+    std::unique_ptr<CIdler> CreateChronicleScreen(CKT7Application&) override {
         m_calls.push_back("chronicle made");
         return nullptr;
     }

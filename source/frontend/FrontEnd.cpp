@@ -1,0 +1,3 @@
+#include "frontend/FrontEnd.h"
+
+std::unique_ptr<CIdler> MakeFrontEndScreen(CKT7Application& /*application*/) { return nullptr; }
