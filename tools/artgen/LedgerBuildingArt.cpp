@@ -1,8 +1,8 @@
 // The pictures of the ledger's building, decision and forces pages
 // (artgen/ArtFiles.h, MakeLedgerBuildingArtFiles):
 // - the construction page's button strip, one frame of 40 x 40 per building
-//   in database order (index 1 first) of the sample world with the eight
-//   buildings the ledger's tests add before its manufactories, and the same
+//   in database order (index 1 first) of the sample world (the province
+//   panel's buildings page shows the same strip), and the same
 //   pictures at 24 x 24 for the overview's column heads: a house on a tile
 //   whose colour tells the building's kind, its windows counting the
 //   building's place within the kind;

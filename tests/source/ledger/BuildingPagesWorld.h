@@ -1,15 +1,12 @@
 #pragma once
 // The ledger's building and decision pages over the tiny world of the
-// ledger fixture, with the sample world's buildings and eight more of every
-// kind ("further_buildings.txt": temple, workshop, marketplace, tax
-// assessor, constable, courthouse, customs house, regimental camp, before
-// the manufactories; six with technology level 3, the tax assessor and the
-// courthouse with level 5) and the sample decisions: the player holds its capital and a second province, its technology at level 3
-// in every table; the helpers find buildings by name, a province's row of
-// the table model and the dialog the last click opened.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+// ledger fixture, with the sample world's buildings (among them the temple,
+// workshop, marketplace, customs house, regimental camp and constable of
+// technology level 2, the tax assessor and the courthouse of level 5) and
+// the sample decisions: the player holds its capital and a second province,
+// its technology at level 3 in every table; the helpers find buildings by
+// name, a province's row of the table model and the dialog the last click
+// opened.
 #include <string>
 #include <vector>
 
@@ -24,48 +21,9 @@
 #include "ingame/KT7DialogGui.h"
 #include "rules/Building.h"
 #include "rules/TechnologyStatus.h"
-#include "support/SourceDir.h"
 
 class BuildingPagesWorld : public LedgerFixture {
 protected:
-    void EditGameData() override {
-        std::ifstream further(std::filesystem::path(KT7_SOURCE_DIR) / "tests/source/ledger/further_buildings.txt",
-                              std::ios::binary);
-        const std::string added((std::istreambuf_iterator<char>(further)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(added.empty());
-        std::string buildings = ReadWhole("common/buildings.txt");
-        const size_t manufactories = buildings.find("refinery = {");
-        ASSERT_NE(manufactories, std::string::npos);
-        buildings.insert(manufactories, added);
-        WriteWhole("common/buildings.txt", buildings);
-        const struct {
-            const char* table;
-            int32_t level;
-            std::vector<const char*> names;
-        } allowed[] = {{"production", 3, {"temple", "workshop"}}, {"trade", 3, {"marketplace", "customs_house"}},
-                       {"land", 3, {"regimental_camp"}},          {"government", 3, {"constable"}},
-                       {"production", 5, {"tax_assessor"}},       {"government", 5, {"courthouse"}}};
-        for (const auto& entry : allowed) {
-            const std::string path = std::string("common/technology/") + entry.table + ".txt";
-            std::string levels = ReadWhole(path);
-            const size_t level = levels.find("\tid = " + IntToString(entry.level) + "\r\n");
-            ASSERT_NE(level, std::string::npos) << path;
-            const size_t end = levels.find("\r\n}", level);
-            ASSERT_NE(end, std::string::npos) << path;
-            std::string lines;
-            for (const char* name : entry.names) lines += std::string("\r\n\t") + name + " = yes";
-            levels.insert(end, lines);
-            WriteWhole(path, levels);
-        }
-    }
-    static std::string ReadWhole(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    static void WriteWhole(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(LedgerFixture::SetUp());
         m_capital = m_land[0];

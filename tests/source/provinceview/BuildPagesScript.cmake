@@ -49,8 +49,8 @@ frames 2
 visible provincepanel/build_buildings
 element provincepanel/build_buildings/build_building_overlay_0
 element provincepanel/build_buildings/build_building_overlay_5
-element provincepanel/build_buildings/build_building_overlay_7
-element provincepanel/build_buildings/build_building_overlay_9
+element provincepanel/build_buildings/build_building_overlay_15
+element provincepanel/build_buildings/build_building_overlay_17
 move 26 524
 frames 40
 tooltip
@@ -139,7 +139,7 @@ set(capital ${CMAKE_MATCH_1})
 # way (3), refinery and resin works locked (1).
 foreach(expected
         "visible provincepanel/build_buildings yes\n"
-        "overlay_0 frame -?[0-9]+ layer 2\n[^\n]*overlay_5 frame -?[0-9]+ layer 4\n[^\n]*overlay_7 frame -?[0-9]+ layer 1\n[^\n]*overlay_9 frame -?[0-9]+ layer 1\n"
+        "overlay_0 frame -?[0-9]+ layer 2\n[^\n]*overlay_5 frame -?[0-9]+ layer 4\n[^\n]*overlay_15 frame -?[0-9]+ layer 1\n[^\n]*overlay_17 frame -?[0-9]+ layer 1\n"
         "tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Granary Hall\nAlready built\n"
         "visible DefaultConfirm yes\n"
         "visible DefaultConfirm no\nelement provincepanel/build_buildings/build_building_overlay_5 frame -?[0-9]+ layer 3\n"

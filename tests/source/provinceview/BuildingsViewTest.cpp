@@ -127,19 +127,19 @@ protected:
     CBuildBuildingsView* m_view = nullptr;
 };
 
-// The sample buildings: F = 7, G = 10; the buttons carry their names and
+// The sample buildings: F = 15, G = 18; the buttons carry their names and
 // frames, the overlays are numbered in creation order.
 TEST_F(BuildingsViewTest, TheSampleBuildingsMakeThreeRowsAndAFortButton) {
     ASSERT_NO_FATAL_FAILURE(OpenPage(m_city));
-    EXPECT_EQ(Building("refinery")->GetIndex(), 7);
-    EXPECT_EQ(Building("fort1")->GetIndex(), 10);
-    EXPECT_EQ(Rows(m_view->GetPlaces()), "1,2,3 | 4,5,6,F10 | 7,8,9");
+    EXPECT_EQ(Building("refinery")->GetIndex(), 15);
+    EXPECT_EQ(Building("fort1")->GetIndex(), 18);
+    EXPECT_EQ(Rows(m_view->GetPlaces()), "1,2,3,4,5,6,7 | 8,9,10,11,12,13,14,F18 | 15,16,17");
     EXPECT_EQ(BuildPage().GetChild("build_building_button_1"), m_view->GetButtons()[0]);
     EXPECT_EQ(BuildPage().GetChild("build_building_button_0"), nullptr);
-    EXPECT_NE(BuildPage().GetChild("build_building_button_manifacture7"), nullptr);
-    EXPECT_EQ(BuildPage().GetChild("build_building_overlay_9"), m_view->GetOverlays()[9]);
+    ASSERT_NE(BuildPage().GetChild("build_building_button_manifacture15"), nullptr);
+    EXPECT_EQ(BuildPage().GetChild("build_building_overlay_17"), m_view->GetOverlays()[17]);
     EXPECT_EQ(m_view->GetButtons()[4]->GetLayer(), 5);
-    EXPECT_EQ(BuildPage().GetChild("build_building_button_manifacture8")->GetLayer(), 8);
+    EXPECT_EQ(BuildPage().GetChild("build_building_button_manifacture16")->GetLayer(), 16);
     for (CButton* button : m_view->GetButtons()) EXPECT_TRUE(button->IsVisible());
 }
 
