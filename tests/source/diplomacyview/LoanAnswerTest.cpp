@@ -5,9 +5,13 @@
 #include "source/diplomacyview/ProposalWorld.h"
 
 #include "country/Loan.h"
+#include "country/Monarch.h"
+#include "data/Random.h"
+#include "diplomacy/ActionTerms.h"
 #include "diplomacy/DiplomaticActions.h"
 #include "diplomacyview/LoanAnswerDialogs.h"
 #include "diplomacyview/SuccessionWarDialog.h"
+#include "rules/Government.h"
 
 namespace {
 
@@ -163,4 +167,87 @@ TEST_F(SuccessionWarTest, EachButtonMakesItsClaimantTheOneAttacked) {
     EXPECT_TRUE(dialog.IsActive());
     m_unowned->SetOwner(CCountryTag(), State().GetCurrentDate(), false, false);
     EXPECT_FALSE(dialog.IsActive());
+}
+
+// A ruler's death reaches the succession war through two draws: the death
+// roll (a fallen ruler dies whatever it draws) and the crisis roll, which
+// must reach the succession war's band; the stream is placed so that the
+// second draw from here does.
+class SuccessionCrisisTest : public SuccessionWarTest {
+protected:
+    void SetUp() override {
+        SuccessionWarTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The claimant with the larger tax income also gets the larger
+        // prestige, so that it is first whatever the world's incomes.
+        m_first = m_others[0];
+        m_second = m_others[1];
+        if (m_first->GetYearlyTaxIncome() < m_second->GetYearlyTaxIncome()) std::swap(m_first, m_second);
+        m_first->ChangePrestige(CFixedPoint(1000));
+        m_second->ChangePrestige(CFixedPoint(-1000));
+    }
+    // The dying country: a crown with a ruler of five years, fallen,
+    // married to both claimants.
+    void PrepareDeath(CCountry& dying) {
+        dying.SetGovernment(GetGovernmentDatabase().Find("crown_rule"), false);
+        CKT7Date start = State().GetCurrentDate();
+        start.AddDays(-5 * 365);
+        dying.SetMonarchStartDate(start);
+        dying.SetFallenRuler(true);
+        for (CCountry* claimant : {m_first, m_second})
+            CreateTermRelation<CRoyalMarriage>(dying.GetTag(), claimant->GetTag(), State().GetCurrentDate());
+        ASSERT_EQ(dying.GetNumOfRoyalMarriages(), 2);
+        ASSERT_FALSE(dying.GetMonarch()->IsRegent());
+        CRandomGenerator scan;
+        scan.Seed(GameRandomSeed);
+        scan.Next();  // the death roll
+        int32_t skipped = 0;
+        while ((scan.Next() & 0x7FFFFFFF) % 1000 < 983) ++skipped;
+        ResetGameRandom();
+        GameRandomGenerator.Skip(skipped);
+    }
+    CCountry* m_first = nullptr;
+    CCountry* m_second = nullptr;
+};
+
+// The player's own country: its machine opens the set-up dialog with the
+// larger claim first; nothing is posted and the country falls to a regency.
+TEST_F(SuccessionCrisisTest, ThePlayersDyingCountryAsksWhichClaimantIsAttacked) {
+    ASSERT_NO_FATAL_FAILURE(PrepareDeath(*m_player));
+    EXPECT_FALSE(m_player->RollRulerDeath()) << "a partner was found";
+    const std::vector<CSetupSuccessionWar*> dialogs = Open<CSetupSuccessionWar>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->GetFirst(), m_first->GetTag());
+    EXPECT_EQ(dialogs[0]->GetSecond(), m_second->GetTag());
+    EXPECT_TRUE(m_player->GetMonarch()->IsRegent());
+    EXPECT_TRUE(m_answers.texts.empty());
+}
+
+// A computer-run dying country with a computer-run first claimant: the
+// authority orders the war at once (target, first, second); no dialog.
+TEST_F(SuccessionCrisisTest, AComputerRunDyingCountryHasTheAuthorityOrderTheWar) {
+    CCountry& dying = *m_others[2];
+    ASSERT_TRUE(State().IsComputerControlled(dying.GetTag().GetIndex()));
+    ASSERT_TRUE(State().IsComputerControlled(m_first->GetTag().GetIndex()));
+    ASSERT_TRUE(m_screen->GetSession()->IsAuthority());
+    ASSERT_NO_FATAL_FAILURE(PrepareDeath(dying));
+    EXPECT_FALSE(dying.RollRulerDeath());
+    EXPECT_EQ(m_answers.texts, (std::vector<std::string>{"succession " + dying.GetTag().GetText() + " " +
+                                                         m_first->GetTag().GetText() + " " +
+                                                         m_second->GetTag().GetText()}));
+    EXPECT_TRUE(Open<CSetupSuccessionWar>().empty());
+}
+
+// A claimant already at war with the dying country is passed over: one
+// claimant is left, no succession war is set up.
+TEST_F(SuccessionCrisisTest, AClaimantAtWarWithTheDyingCountryIsPassedOver) {
+    CWar* war = AddGameWar(std::make_unique<CWar>());
+    war->AddAttacker(m_first->GetTag());
+    war->AddDefender(Player());
+    ASSERT_TRUE(m_player->IsAtWarWith(m_first->GetTag()));
+    ASSERT_NO_FATAL_FAILURE(PrepareDeath(*m_player));
+    EXPECT_TRUE(m_player->RollRulerDeath()) << "no partner";
+    EXPECT_FALSE(m_player->GetMonarch()->IsRegent());
+    EXPECT_TRUE(Open<CSetupSuccessionWar>().empty());
+    EXPECT_TRUE(m_answers.texts.empty());
 }
