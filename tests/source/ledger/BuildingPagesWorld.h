@@ -2,7 +2,7 @@
 // The ledger's building and decision pages over the tiny world of the
 // ledger fixture, with the sample world's buildings (among them the temple,
 // workshop, marketplace, customs house, regimental camp and constable of
-// technology level 2, the tax assessor and the courthouse of level 5) and
+// technology level 3, the tax assessor and the courthouse of level 5) and
 // the sample decisions: the player holds its capital and a second province,
 // its technology at level 3 in every table; the helpers find buildings by
 // name, a province's row of the table model and the dialog the last click
