@@ -34,15 +34,6 @@ bool IsSeatingClosedTo(int32_t sender) {
     return !IsAuthorityMachine(sender) && state && state->IsInGame();
 }
 
-// Another machine's player holds the country.
-bool IsHeldByAnotherMachine(const CCountryTag& country, int32_t machineId) {
-    const CGameState* state = GetGameState();
-    if (!state) return false;
-    for (const SPlayerInfo& entry : state->GetPlayers())
-        if (entry.machineId != machineId && entry.tag == country) return true;
-    return false;
-}
-
 constexpr const char* kSeatingClosedReason = "after the start only the authority seats players";
 
 }  // namespace
@@ -71,20 +62,21 @@ void CSetCountryControllerCommand::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-// Before the start a machine may take only a country no other machine's
-// player holds; the authority may seat anyone anywhere.
+// Before the start a machine may take any country, one another machine's
+// player holds too: it then plays beside that player, who stays the
+// country's primary player (the one who answers its proposals). The
+// authority may seat anyone anywhere.
 bool CSetCountryControllerCommand::IsValidInGame() const {
     // "---" unseats the machine, which only the authority may do.
     if (IsUnseating()) return IsAuthorityMachine(GetMachineId());
     if (!NamesSetupCountry(m_country)) return false;
     if (IsAuthorityMachine(GetMachineId())) return true;
-    return !IsSeatingClosedTo(GetMachineId()) && !IsHeldByAnotherMachine(m_country, m_machineId);
+    return !IsSeatingClosedTo(GetMachineId());
 }
 
 std::string CSetCountryControllerCommand::GetInvalidReason() const {
     if (!NamesSetupCountry(m_country)) return "it names no country";
-    if (IsSeatingClosedTo(GetMachineId())) return kSeatingClosedReason;
-    return "another machine's player holds " + m_country.GetText();
+    return kSeatingClosedReason;
 }
 
 void CSetCountryControllerCommand::Execute() {

@@ -24,10 +24,9 @@ TEST_F(ControlCommandsTest, TwoPlayersOnOneCountryShareItTheFirstIsPrimary) {
     CSetCountryControllerCommand first(Tag("VEL"), CCountryTag(), 1);
     CSetCountryControllerCommand second(Tag("VEL"), CCountryTag(), 2);
     ASSERT_TRUE(Run(first, 1));
-    // A machine never takes a country another machine's player holds: the
-    // authority seats the second player beside the first.
-    ASSERT_FALSE(Run(second, 2));
-    ASSERT_TRUE(Run(second, 1));
+    // Before the start the second machine takes the country itself, beside
+    // the first player, who stays its primary player.
+    ASSERT_TRUE(Run(second, 2));
     EXPECT_TRUE(m_game.FindPlayer(1).primaryLocal);
     EXPECT_FALSE(m_game.FindPlayer(2).primaryLocal);
     EXPECT_EQ(m_game.FindPlayer(2).tag, Tag("VEL"));

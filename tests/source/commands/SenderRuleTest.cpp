@@ -105,9 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Seating players is the set-up's: a machine other than the authority
-// seats only itself, in a country no other machine's player holds, and not
-// at all once the game runs (a player who took another country would pass
-// every check made for that country's holder). The authority seats anyone.
+// seats only itself, in any country (one another machine's player holds
+// too: it plays beside that player), and not at all once the game runs (a
+// player who took another country would pass every check made for that
+// country's holder). The authority seats anyone.
 struct SSeatingCase {
     const char* name;
     std::function<std::unique_ptr<CCommand>()> make;
@@ -135,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SSeatingCase{"SetUpNobodysCountry", [] { return SeatTwoOn("KAL"); }, 2, false, true},
         SSeatingCase{"SetUpItsOwnCountry", [] { return SeatTwoOn("ORM"); }, 2, false, true},
-        SSeatingCase{"SetUpTheAuthoritysCountry", [] { return SeatTwoOn("VEL"); }, 2, false, false},
-        SSeatingCase{"SetUpAnotherJoinersCountry", [] { return SeatTwoOn("TAM"); }, 2, false, false},
+        SSeatingCase{"SetUpTheAuthoritysCountry", [] { return SeatTwoOn("VEL"); }, 2, false, true},
+        SSeatingCase{"SetUpAnotherJoinersCountry", [] { return SeatTwoOn("TAM"); }, 2, false, true},
         SSeatingCase{"SetUpByTheAuthority", [] { return SeatTwoOn("VEL"); }, 1, false, true},
         SSeatingCase{"StartedNobodysCountry", [] { return SeatTwoOn("KAL"); }, 2, true, false},
         SSeatingCase{"StartedTheAuthoritysCountry", [] { return SeatTwoOn("VEL"); }, 2, true, false},
@@ -184,8 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "only the authority or the machine whose player holds VEL may send it"},
         SRefusalReasonCase{"ControllerAfterTheStart", [] { return SeatTwoOn("VEL"); }, 2, true,
                            "after the start only the authority seats players"},
-        SRefusalReasonCase{"ControllerForAHeldCountry", [] { return SeatTwoOn("TAM"); }, 2, false,
-                           "another machine's player holds TAM"},
+        SRefusalReasonCase{"UnseatingFromTwo",
+                           [] { return std::make_unique<CSetCountryControllerCommand>(CCountryTag(), SenderTag("ORM"), 2); },
+                           2, false, "it names no country"},
         SRefusalReasonCase{"PlayerAfterTheStart", [] { return std::make_unique<CAddPlayer>("B2", 2, true); }, 2,
                            true, "after the start only the authority seats players"},
         SRefusalReasonCase{"ForcedPauseFromTwo", [] { return std::make_unique<CPauseGame>("B", true, false); }, 2,
