@@ -452,16 +452,32 @@ TEST_F(BuildingTest, TheSampleWorldLoadsCleanly) {
         "Building #4 tag = grand_chancery name = Grand Chancery\n",
         "Building #5 tag = toll_house name = Toll House\n",
         "Building #6 tag = royal_mint name = Royal Mint\n",
-        "Building #7 tag = refinery name = Salt Refinery\n",
-        "Building #8 tag = weaving_mill name = Weaving Mill\n",
-        "Building #9 tag = dye_works name = Resin Works\n",
-        "Building #10 tag = fort1 name = Earth Rampart\n",
-        "Building #11 tag = fort2 name = Stone Bastion\n",
-        "Building #12 tag = fort3 name = Citadel\n",
+        "Building #7 tag = temple name = Temple\n",
+        "Building #8 tag = workshop name = Workshop\n",
+        "Building #9 tag = marketplace name = Marketplace\n",
+        "Building #10 tag = tax_assessor name = Tax Assessor\n",
+        "Building #11 tag = constable name = Constable\n",
+        "Building #12 tag = courthouse name = Courthouse\n",
+        "Building #13 tag = customs_house name = Customs House\n",
+        "Building #14 tag = regimental_camp name = Regimental Camp\n",
+        "Building #15 tag = refinery name = Salt Refinery\n",
+        "Building #16 tag = weaving_mill name = Weaving Mill\n",
+        "Building #17 tag = dye_works name = Resin Works\n",
+        "Building #18 tag = fort1 name = Earth Rampart\n",
+        "Building #19 tag = fort2 name = Stone Bastion\n",
+        "Building #20 tag = fort3 name = Citadel\n",
     };
     EXPECT_EQ(Texts(log, LOG_SETUP), golden);
 
     EXPECT_TRUE(db.Find("granary_hall")->IsEconomicBuilding());
+    // Every kind among the ordinary buildings: economic, military, and
+    // neither (trade and tariffs only).
+    EXPECT_TRUE(db.Find("tax_assessor")->IsEconomicBuilding());
+    EXPECT_TRUE(db.Find("constable")->IsEconomicBuilding());
+    EXPECT_TRUE(db.Find("regimental_camp")->IsMilitaryBuilding());
+    EXPECT_FALSE(db.Find("regimental_camp")->IsEconomicBuilding());
+    EXPECT_FALSE(db.Find("workshop")->IsEconomicBuilding());
+    EXPECT_FALSE(db.Find("workshop")->IsMilitaryBuilding());
     EXPECT_TRUE(db.Find("fort1")->IsFort());
     EXPECT_EQ(db.Find("fort2")->GetPrerequisites(),
               (std::vector<const CBuilding*>{db.Find("fort1")}));
