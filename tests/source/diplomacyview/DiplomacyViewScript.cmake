@@ -1,7 +1,9 @@
 # The windowed kt7game on SDL's offscreen driver over the diplomacy pane's
 # world (the tiny world with three more provinces of Tamsar, renamed "Bz",
 # "aa" and "ab" by kt7sim's orders into the save it loads), playing Tamsar
-# on a fixed frame clock. The console gives cash, a spy and a diplomat.
+# on a fixed frame clock, Braskar's and Dravesh's rulers excommunicated
+# (Braskar's with a name that passes the ruler label's 32 characters). The
+# console gives cash, a spy and a diplomat.
 # Braskar's capital, Selmar: the pane's labels, an alliance confirmed (one
 # diplomatic action command), the relation list highest first. Dravesh's
 # capital, Nodor: a loan offered at 1 % with the slider dragged from 25 to
@@ -29,6 +31,17 @@ execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --seed 3 --plain --play 
 if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/start.kt7)
   message(FATAL_ERROR "kt7sim (the start save) exited with ${code}\n${errors}")
 endif()
+# Two excommunicated rulers: Braskar's renamed so that title and name pass
+# 32 characters (the pane shows the name alone, uncoloured), Dravesh's in
+# red.
+include(${CMAKE_CURRENT_LIST_DIR}/../provinceview/SaveBlocks.cmake)
+file(READ ${WORK}/start.kt7 save)
+save_replace_after(save "\nBRA={" "name=\"Fenoumel IV\"" "name=\"Fenoumel Aurelanvash the Unyielding\""
+                   "Braskar's ruler")
+foreach(tag BRA DRV)
+  save_replace_after(save "\n${tag}={" "\n    monarch={" "\n    excommunicated=yes\n    monarch={" "${tag}'s ruler")
+endforeach()
+file(WRITE ${WORK}/start.kt7 "${save}")
 
 # The section sign, as the player's keyboard types it, opens and closes the
 # console. At the start camera Selmar stands at (540, 580), Nodor at
@@ -80,6 +93,7 @@ frames 2
 visible provincepanel/diplomacy
 element provincepanel/diplomacy/label_nation
 element provincepanel/diplomacy/label_relation
+element provincepanel/diplomacy/label_ruler
 element provincepanel/diplomacy/diploaction_list
 click diploactionentry#3/button_diploaction
 frames 2
@@ -96,6 +110,7 @@ element domesticpanel_relation_entry#1/value
 element domesticpanel_relation_entry#2/value
 element domesticpanel_relation_entry#3/value
 ${open_nodor}element provincepanel/diplomacy/label_nation
+element provincepanel/diplomacy/label_ruler
 click diploactionentry#14/button_diploaction
 frames 2
 element OfferLoanDialog/Title
@@ -162,6 +177,8 @@ expect_output("${output}"
               "visible provincepanel/diplomacy yes\n"
               "element provincepanel/diplomacy/label_nation text Braskar\n"
               "element provincepanel/diplomacy/label_relation text Neutral\n"
+              "element provincepanel/diplomacy/label_ruler text Fenoumel Aurelanvash the Unyielding\n"
+              "element provincepanel/diplomacy/label_nation text Dravesh\nelement provincepanel/diplomacy/label_ruler text .RKing Norouvel II\n"
               "element DefaultDiplomacyDialog/Title text Offer alliance\n"
               "visible provincepanel/diplomacy/relation_list_window yes\n"
               "pick 540 100 province 13 Nodor\n"
