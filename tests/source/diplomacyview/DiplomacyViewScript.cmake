@@ -2,8 +2,8 @@
 # world (the tiny world with three more provinces of Tamsar, renamed "Bz",
 # "aa" and "ab" by kt7sim's orders into the save it loads), playing Tamsar
 # on a fixed frame clock, Braskar's and Dravesh's rulers excommunicated
-# (Braskar's with a name that passes the ruler label's 32 characters). The
-# console gives cash, a spy and a diplomat.
+# (Braskar's with a name that passes the ruler label's 32 characters), and
+# Tamsar holding the curia. The console gives cash, a spy and a diplomat.
 # Braskar's capital, Selmar: the pane's labels, an alliance confirmed (one
 # diplomatic action command), the relation list highest first. Dravesh's
 # capital, Nodor: a loan offered at 1 % with the slider dragged from 25 to
@@ -41,6 +41,9 @@ save_replace_after(save "\nBRA={" "name=\"Fenoumel IV\"" "name=\"Fenoumel Aurela
 foreach(tag BRA DRV)
   save_replace_after(save "\n${tag}={" "\n    monarch={" "\n    excommunicated=yes\n    monarch={" "${tag}'s ruler")
 endforeach()
+# Tamsar holds the curia (long before define 11's year): Braskar's list
+# ends in the crusade and, its ruler excommunicated, the lifting of it.
+save_replace_after(save "\npapacy={" "controller=\"PAP\"" "controller=\"TAM\"" "the curia's controller")
 file(WRITE ${WORK}/start.kt7 "${save}")
 
 # The section sign, as the player's keyboard types it, opens and closes the
@@ -94,6 +97,14 @@ visible provincepanel/diplomacy
 element provincepanel/diplomacy/label_nation
 element provincepanel/diplomacy/label_relation
 element provincepanel/diplomacy/label_ruler
+state diploactionentry#17/button_diploaction
+state diploactionentry#18/button_diploaction
+state diploactionentry#19/button_diploaction
+hover diploactionentry#18/button_diploaction
+frames 40
+tooltip
+move 900 700
+frames 2
 element provincepanel/diplomacy/diploaction_list
 click diploactionentry#3/button_diploaction
 frames 2
@@ -178,6 +189,8 @@ expect_output("${output}"
               "element provincepanel/diplomacy/label_nation text Braskar\n"
               "element provincepanel/diplomacy/label_relation text Neutral\n"
               "element provincepanel/diplomacy/label_ruler text Fenoumel Aurelanvash the Unyielding\n"
+              "state diploactionentry#17/button_diploaction (enabled|disabled)\nstate diploactionentry#18/button_diploaction (enabled|disabled)\nstate diploactionentry#19/button_diploaction hidden\n"
+              "tooltip [0-9]+ [0-9]+ [0-9]+ [0-9]+ Lift the excommunication of their ruler"
               "element provincepanel/diplomacy/label_nation text Dravesh\nelement provincepanel/diplomacy/label_ruler text .RKing Norouvel II\n"
               "element DefaultDiplomacyDialog/Title text Offer alliance\n"
               "visible provincepanel/diplomacy/relation_list_window yes\n"
