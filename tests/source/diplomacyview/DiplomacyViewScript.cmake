@@ -143,6 +143,7 @@ frames 2
 visible OfferLoanDialog
 commands
 ${open_ostdorul}element provincepanel/diplomacy/label_nation
+element provincepanel/diplomacy/label_relation
 click diploactionentry#3/button_diploaction
 frames 2
 visible DefaultDiplomacyDialog
@@ -197,6 +198,7 @@ expect_output("${output}"
               "pick 540 100 province 13 Nodor\n"
               "element OfferLoanDialog/intrest_value text 1 %\n"
               "pick 940 280 province 8 Ostdorul\n"
+              "element provincepanel/diplomacy/label_nation text Temple See\nelement provincepanel/diplomacy/label_relation text Allied with us\n"
               "visible DefaultDiplomacyDialog yes\npick 300 160 province 7 Bz\n"
               "visible DefaultDiplomacyDialog no\ncommands\nend\n"
               "element sell_province_entry#1/info_text text Bz\nelement sell_province_entry#2/info_text text aa\n"
