@@ -15,23 +15,40 @@
 #include <string>
 #include <vector>
 
+#include "commands/ControlCommands.h"
+#include "commands/DecisionCommand.h"
 #include "commands/GovernanceCommands.h"
+#include "commands/SelectEventOptionCommand.h"
+#include "country/ActiveMission.h"
 #include "country/Advisor.h"
 #include "country/CountryMessageAnswers.h"
 #include "country/CountrySession.h"
+#include "country/GameRelations.h"
+#include "country/Relation.h"
+#include "data/Keywords.h"
 #include "data/Random.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "game/GameState.h"
 #include "ingame/ChatSender.h"
 #include "ingame/KT7Idler.h"
 #include "map/ConstructionKinds.h"
 #include "map/GraphicalMap.h"
+#include "map/ProvinceMessageAnswers.h"
+#include "map/RebelFaction.h"
 #include "map/RebelManager.h"
+#include "map/RebelType.h"
 #include "military/Combat.h"
 #include "military/Unit.h"
 #include "military/War.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/text/TextTestSupport.h"
 #include "rules/Building.h"
+#include "rules/Government.h"
 #include "rules/Idea.h"
+#include "script/Decision.h"
+#include "script/Event.h"
+#include "script/EventScope.h"
+#include "script/Mission.h"
 #include "source/commands/CommandWorld.h"
 #include "source/map/RecordingGraphicalMap.h"
 #include "system/Sound.h"
@@ -40,7 +57,7 @@
 namespace {
 
 enum class ESight { SEEN, UNSEEN, DISCOVERY_OFF };
-enum class EAnswer { NONE, COUNTRY, UNIT };
+enum class EAnswer { NONE, COUNTRY, UNIT, COMBAT, SIEGE };
 
 struct SPopupOwnerRow {
     const char* name;
@@ -63,7 +80,8 @@ struct SPopupOwnerRow {
     // valid country's capital).
     int32_t province;
     EAnswer answer;
-    // Whose answer it is (none without one).
+    // Whose answer it is (none without one; a province's answer belongs to
+    // the message's province).
     const char* owner;
     // When given, the end of the message's log line.
     const char* logEnd = nullptr;
@@ -142,6 +160,117 @@ void AdvisorOfDies(const char* tag) {
     advisor.AnnounceDeath(CProvinceWorld::Tag(tag));
 }
 
+// --- the owners that tell of their own execution ------------------------------------------
+
+void GovernmentTakenBy(const char* tag) {
+    CChangeFoG(CProvinceWorld::Tag(tag), GetGovernmentDatabase().Find("league")).Execute();
+}
+
+// The events the option rows choose from: major with two options and with
+// one, minor with two and with one.
+std::vector<std::unique_ptr<CEvent>>& TestEvents() {
+    static std::vector<std::unique_ptr<CEvent>> events;
+    return events;
+}
+constexpr int32_t kMajorTwo = 0, kMajorOne = 1, kMinorTwo = 2, kMinorOne = 3;
+
+CEventScope ScopeOf(const char* tag, int32_t province = 0) {
+    CEventScope scope(77);
+    if (tag) scope.SetCountry(CProvinceWorld::Tag(tag));
+    scope.SetProvince(province);
+    return scope;
+}
+
+// The option chosen as a session runs it, sent by the authority: only when
+// it is valid.
+void OptionChosen(int32_t event, const CEventScope& scope, int32_t option = 0) {
+    CSelectEventOptionCommand command(*TestEvents()[static_cast<size_t>(event)], scope, option);
+    CCommandWorld::Run(command, 1);
+}
+
+void DecisionTaken(const char* decision, const CEventScope& scope) {
+    CExecuteDecisionCommand(decision, scope).Execute();
+}
+
+// The rebels of the type rising in the country; the faction named.
+CRebelType& AcceptingType() {
+    static CRebelType type("accepting");
+    return type;
+}
+void RebelsAcceptedBy(const char* tag, bool vanished = false) {
+    AcceptingType().SetArea(ERebelArea::Nation);
+    auto faction = std::make_unique<CRebelFaction>();
+    faction->SetType(&AcceptingType());
+    faction->SetCountry(CProvinceWorld::Tag(tag));
+    faction->SetName("Grain Rioters");
+    const CId id = GetGameState()->AddRebelFaction(std::move(faction)).GetId();
+    CEventScope scope = ScopeOf(tag);
+    scope.SetRebelFactionId(vanished ? CId(id.GetType(), id.GetNumber() + 1) : id);
+    CExecuteRebelAcceptanceCommand(scope).Execute();
+    GetGameState()->ClearRebelFactions();
+}
+
+// The holder's mission chosen afresh, then given up.
+void MissionCancelledBy(const char* tag) {
+    CCountry& country = CProvinceWorld::Country(tag);
+    country.GetActiveMission().Choose(country.GetTag(), "");
+    CCancelMissionCommand(country.GetTag()).Execute();
+}
+
+// A subsidy of 12.5 a month for 18 months, granted or withdrawn; a
+// withdrawal finds the subsidy only when it was granted.
+std::unique_ptr<CWarSubsidy> Subsidy(const char* actor, const char* recipient, bool establish, int32_t amount = 12500) {
+    auto action = std::make_unique<CWarSubsidy>();
+    action->SetActor(CProvinceWorld::Tag(actor));
+    action->SetRecipient(CProvinceWorld::Tag(recipient));
+    action->SetDate(GetGameState()->GetCurrentDate());
+    action->SetEstablish(establish);
+    action->SetAmount(CFixedPoint::FromRaw(amount));
+    action->SetDuration(18);
+    return action;
+}
+void SubsidyGranted(const char* actor, const char* recipient) { Subsidy(actor, recipient, true)->Resolve(); }
+void SubsidyWithdrawn(const char* actor, const char* recipient) {
+    Subsidy(actor, recipient, true)->Resolve();
+    // Only the withdrawal's message is looked at.
+    static_cast<CRecordingMessagePresenter*>(GetMessageHandler()->GetPresenter())->Clear();
+    Subsidy(actor, recipient, false)->Resolve();
+}
+void StaleSubsidyWithdrawn(const char* actor, const char* recipient) { Subsidy(actor, recipient, false)->Resolve(); }
+
+// A war of the sides, the joiner taking over the lead of its side when it
+// may. VEL is KAL's vassal when asked; VEL is the only human.
+void JoinsWar(std::vector<const char*> attackers, std::vector<const char*> defenders, const char* joiner,
+              bool asAttacker, bool succession = false, bool velVassal = false) {
+    if (velVassal) {
+        auto vassal = std::make_unique<CVassal>();
+        vassal->Init(CProvinceWorld::Tag("KAL"), CProvinceWorld::Tag("VEL"), GetGameState()->GetCurrentDate());
+        AddGameRelation(std::move(vassal));
+        CProvinceWorld::Country("VEL").UpdateDependencyFlags();
+    }
+    auto made = std::make_unique<CWar>();
+    for (const char* tag : attackers) made->AddAttacker(CProvinceWorld::Tag(tag));
+    for (const char* tag : defenders) made->AddDefender(CProvinceWorld::Tag(tag));
+    if (succession) made->SetSuccessionTag(CProvinceWorld::Tag("KAL"));
+    CWar* war = AddGameWar(std::move(made));
+    if (asAttacker)
+        war->AddAttacker(CProvinceWorld::Tag(joiner), true, true);
+    else
+        war->AddDefender(CProvinceWorld::Tag(joiner), true, true);
+}
+
+// The combat's start as the combat manager makes it: held by a shared
+// pointer, its province pointing back at it while it lives.
+template <class TCombat>
+void CombatStarts(int32_t province, std::vector<const char*> attackers, std::vector<const char*> defenders) {
+    auto combat =
+        std::make_shared<CPlacedCombat<TCombat>>(CProvinceWorld::P(province), attackers.front(), defenders.front());
+    for (size_t i = 1; i < attackers.size(); ++i) combat->GetAttacker().AddCountry(CProvinceWorld::Tag(attackers[i]));
+    for (size_t i = 1; i < defenders.size(); ++i) combat->GetDefender().AddCountry(CProvinceWorld::Tag(defenders[i]));
+    combat->SendStartMessages();
+    if constexpr (std::is_same_v<TCombat, CSiegeCombat>) CProvinceWorld::P(province).OnSiegeEnded();
+}
+
 const std::vector<std::string> kRulerTypes = {"NEWMON", "NEWMONOTHER"};
 const std::vector<std::string> kRulerParameters = CountryText({"TITLE", "RISE", "ACTION", "MOURN"});
 const std::vector<std::string> kRegencyTypes = {"REGENT", "REGENTOTHER"};
@@ -154,6 +283,16 @@ const std::vector<std::string> kBreakTypes = {"BREAKCOUNTRY", "BREAKCOUNTRYOTHER
 const std::vector<std::string> kWhitePeaceTypes = {"WHITEPEACEWE", "WHITEPEACEOTHER"};
 const std::vector<std::string> kBattleTypes = {"LANDBATTLEOVER", "NAVALBATTLEOVER"};
 const std::vector<std::string> kAdvisorTypes = {"ADVISOR_DEATH", "ADVISOR_DEATH_OTHER"};
+
+const std::vector<std::string> kFoGTypes = {"NEWFOGWE", "NEWFOGOTHER"};
+const std::vector<std::string> kAcceptanceTypes = {"REBELACCEPTANCEUS", "REBELACCEPTANCEOTHER"};
+const std::vector<std::string> kTakeoverTypes = {"ALLYTAKEOVER", "ALLYTAKEOVERWE"};
+const std::vector<std::string> kCombatStartTypes = {"ATTACKTHEM", "NAVALATTACKTHEM", "ATTACKUS",
+                                                    "NAVALATTACKUS", "SIEGETHEM", "SIEGEUS"};
+const std::vector<std::string> kDecisionTypes = {"PROVDECISIONUS", "DECISIONUS", "PROVDECISIONOTHER",
+                                                 "DECISIONOTHER"};
+const std::vector<std::string> kOptionTypes = {"EVENTHAPPENUS", "MAJOREVENTHAPPENOTHEROPTION",
+                                               "EVENTHAPPENOTHEROPTION", "MAJOREVENTHAPPENOTHER", "EVENTHAPPENOTHER"};
 
 const SPopupOwnerRow kRows[] = {
     // The new ruler: the player's own with the skills and their verdict.
@@ -267,6 +406,133 @@ const SPopupOwnerRow kRows[] = {
      {"NAME", "PROV"}, true, "VEL", "VEL", 1, EAnswer::NONE, ""},
     {"BuildingOther", [] { TempleFinishedIn(3); }, "VEL", ESight::SEEN, {"BUILDING_DONE"}, nullptr, {}, true, "", "",
      0, EAnswer::NONE, ""},
+    // A form of government taken, told as the idea is.
+    {"GovernmentOwn", [] { GovernmentTakenBy("VEL"); }, "VEL", ESight::SEEN, kFoGTypes, "NEWFOGWE",
+     CountryText({"MESSENGER", "FOG", "COUNTRY"}), true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"GovernmentSeen", [] { GovernmentTakenBy("ORM"); }, "VEL", ESight::SEEN, kFoGTypes, "NEWFOGOTHER",
+     CountryText({"MESSENGER", "FOG", "COUNTRY"}), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"GovernmentUnseen", [] { GovernmentTakenBy("ORM"); }, "VEL", ESight::UNSEEN, kFoGTypes, nullptr, {}, true, "",
+     "", 0, EAnswer::NONE, ""},
+    {"GovernmentDiscoveryOff", [] { GovernmentTakenBy("ORM"); }, "VEL", ESight::DISCOVERY_OFF, kFoGTypes,
+     "NEWFOGOTHER", CountryText({"MESSENGER", "FOG", "COUNTRY"}), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"IdeaDiscoveryOff", [] { IdeaTakenBy("ORM"); }, "VEL", ESight::DISCOVERY_OFF, {"NEWIDEAWE", "NEWIDEAOTHER"},
+     "NEWIDEAOTHER", CountryText({"MESSENGER", "IDEA", "COUNTRY"}), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    // Rebels' demands accepted: told before they are met; a faction gone
+    // tells nothing.
+    {"RebelAcceptanceOwn", [] { RebelsAcceptedBy("VEL"); }, "VEL", ESight::UNSEEN, kAcceptanceTypes,
+     "REBELACCEPTANCEUS", {"COUNTRY", "REBELS", "DESC"}, true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"RebelAcceptanceSeen", [] { RebelsAcceptedBy("ORM"); }, "VEL", ESight::SEEN, kAcceptanceTypes,
+     "REBELACCEPTANCEOTHER", {"COUNTRY", "REBELS", "DESC"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"RebelAcceptanceUnseen", [] { RebelsAcceptedBy("ORM"); }, "VEL", ESight::UNSEEN, kAcceptanceTypes, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
+    {"RebelAcceptanceDiscoveryOff", [] { RebelsAcceptedBy("ORM"); }, "VEL", ESight::DISCOVERY_OFF, kAcceptanceTypes,
+     "REBELACCEPTANCEOTHER", {"COUNTRY", "REBELS", "DESC"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"RebelAcceptanceFactionGone", [] { RebelsAcceptedBy("VEL", true); }, "VEL", ESight::SEEN, kAcceptanceTypes,
+     nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // War subsidies: to the recipient's player only, granted or withdrawn
+    // alike; a withdrawal that finds no subsidy tells nothing.
+    {"SubsidyGranted", [] { SubsidyGranted("ORM", "VEL"); }, "VEL", ESight::UNSEEN, {"WARSUBSIDIES"},
+     "WARSUBSIDIES", CountryText({"RECIPIENT", "MESSENGER", "VALUE", "ACTOR", "DURATION"}), true, "ORM", "VEL", 4,
+     EAnswer::NONE, ""},
+    {"SubsidyWithdrawn", [] { SubsidyWithdrawn("ORM", "VEL"); }, "VEL", ESight::UNSEEN, {"WARSUBSIDIES"},
+     "WARSUBSIDIES", CountryText({"RECIPIENT", "MESSENGER", "VALUE", "ACTOR", "DURATION"}), true, "ORM", "VEL", 4,
+     EAnswer::NONE, ""},
+    {"SubsidyToAnother", [] { SubsidyGranted("VEL", "ORM"); }, "VEL", ESight::SEEN, {"WARSUBSIDIES"}, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
+    {"SubsidyStaleWithdrawal", [] { StaleSubsidyWithdrawn("ORM", "VEL"); }, "VEL", ESight::SEEN, {"WARSUBSIDIES"},
+     nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // An ally taking over the lead of a side: the old leader's player hears
+    // first, else the joiner's; a succession war and an attacking side led
+    // by a computer keep their leader.
+    {"TakeoverOfOurLead", [] { JoinsWar({"VEL"}, {"TAM", "KAL"}, "ORM", true, false, true); }, "VEL",
+     ESight::UNSEEN, kTakeoverTypes, "ALLYTAKEOVER", {"MESSENGER", "TARGETLIST", "ACTOR"}, true, "ORM", "VEL", 4,
+     EAnswer::NONE, ""},
+    {"TakeoverByUs", [] { JoinsWar({"TAM"}, {"ORM"}, "VEL", false); }, "VEL", ESight::UNSEEN, kTakeoverTypes,
+     "ALLYTAKEOVERWE", {"MESSENGER", "TARGETLIST", "ACTOR"}, true, "VEL", "VEL", 2, EAnswer::NONE, ""},
+    {"TakeoverOfEmptySide", [] { JoinsWar({"TAM"}, {}, "VEL", false); }, "VEL", ESight::UNSEEN, kTakeoverTypes,
+     "ALLYTAKEOVERWE", {"MESSENGER", "TARGETLIST", "ACTOR"}, true, "VEL", "VEL", 2, EAnswer::NONE, ""},
+    {"TakeoverOfOthers", [] { JoinsWar({"TAM"}, {"ORM"}, "KAL", false); }, "VEL", ESight::SEEN, kTakeoverTypes,
+     nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"TakeoverInSuccessionWar", [] { JoinsWar({"TAM"}, {"ORM"}, "VEL", false, true); }, "VEL", ESight::SEEN,
+     kTakeoverTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"TakeoverOfComputerAttackers", [] { JoinsWar({"TAM"}, {"ORM"}, "VEL", true); }, "VEL", ESight::SEEN,
+     kTakeoverTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"TakeoverWhenAlreadyOnTheSide", [] { JoinsWar({"TAM"}, {"VEL"}, "VEL", false); }, "VEL", ESight::SEEN,
+     kTakeoverTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // A battle or siege begun: the player's side decides the key, the
+    // attackers searched first; the province answers.
+    {"LandAttackThem", [] { CombatStarts<CLandCombat>(3, {"VEL"}, {"ORM", "TAM"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "ATTACKTHEM", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "VEL", "ORM",
+     3, EAnswer::COMBAT, ""},
+    {"LandAttackUs", [] { CombatStarts<CLandCombat>(1, {"ORM", "TAM"}, {"KAL", "VEL"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "ATTACKUS", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "ORM", "VEL",
+     1, EAnswer::COMBAT, ""},
+    {"LandOnBothSidesAttacks", [] { CombatStarts<CLandCombat>(3, {"ORM", "VEL"}, {"VEL"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "ATTACKTHEM", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "VEL", "VEL",
+     3, EAnswer::COMBAT, ""},
+    {"NavalAttackThem", [] { CombatStarts<CNavalCombat>(9, {"VEL"}, {"ORM"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "NAVALATTACKTHEM", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "VEL",
+     "ORM", 9, EAnswer::COMBAT, ""},
+    {"NavalAttackUs", [] { CombatStarts<CNavalCombat>(9, {"ORM"}, {"VEL"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "NAVALATTACKUS", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "ORM",
+     "VEL", 9, EAnswer::COMBAT, ""},
+    {"SiegeThem", [] { CombatStarts<CSiegeCombat>(3, {"TAM", "VEL"}, {"ORM"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "SIEGETHEM", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "VEL", "ORM",
+     3, EAnswer::SIEGE, ""},
+    {"SiegeUs", [] { CombatStarts<CSiegeCombat>(1, {"ORM", "TAM"}, {"VEL"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "SIEGEUS", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "ORM", "VEL", 1,
+     EAnswer::SIEGE, ""},
+    {"CombatOfOthers", [] { CombatStarts<CLandCombat>(5, {"ORM"}, {"TAM"}); }, "VEL", ESight::SEEN,
+     kCombatStartTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"SiegeOfOthers", [] { CombatStarts<CSiegeCombat>(5, {"ORM"}, {"TAM"}); }, "VEL", ESight::SEEN,
+     kCombatStartTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // Decisions: the deciding country's capital is the place, also for a
+    // province's decision.
+    {"CountryDecisionOwn", [] { DecisionTaken("charter", ScopeOf("VEL")); }, "VEL", ESight::UNSEEN, kDecisionTypes,
+     "DECISIONUS", {"COUNTRY", "EVENT", "DESC"}, true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"ProvinceDecisionOwn", [] { DecisionTaken("roads", ScopeOf("VEL", 1)); }, "VEL", ESight::UNSEEN,
+     kDecisionTypes, "PROVDECISIONUS", {"COUNTRY", "EVENT", "DESC", "PROVINCENAME"}, true, "VEL", "---", 2,
+     EAnswer::NONE, ""},
+    {"CountryDecisionSeen", [] { DecisionTaken("charter", ScopeOf("ORM")); }, "VEL", ESight::SEEN, kDecisionTypes,
+     "DECISIONOTHER", {"COUNTRY", "EVENT", "DESC"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"ProvinceDecisionSeen", [] { DecisionTaken("roads", ScopeOf("ORM", 3)); }, "VEL", ESight::SEEN, kDecisionTypes,
+     "PROVDECISIONOTHER", {"COUNTRY", "EVENT", "DESC", "PROVINCENAME"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"DecisionUnseen", [] { DecisionTaken("roads", ScopeOf("ORM", 3)); }, "VEL", ESight::UNSEEN, kDecisionTypes,
+     nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"DecisionDiscoveryOff", [] { DecisionTaken("charter", ScopeOf("ORM")); }, "VEL", ESight::DISCOVERY_OFF,
+     kDecisionTypes, "DECISIONOTHER", {"COUNTRY", "EVENT", "DESC"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    // Event options: the player's own always "US"; another's by the
+    // number of options and the major mark.
+    {"EventOwn", [] { OptionChosen(kMajorTwo, ScopeOf("VEL")); }, "VEL", ESight::UNSEEN, kOptionTypes,
+     "EVENTHAPPENUS", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"MajorEventTwoOptionsSeen", [] { OptionChosen(kMajorTwo, ScopeOf("ORM"), 1); }, "VEL", ESight::SEEN,
+     kOptionTypes, "MAJOREVENTHAPPENOTHEROPTION", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4,
+     EAnswer::NONE, ""},
+    {"MajorEventOneOptionSeen", [] { OptionChosen(kMajorOne, ScopeOf("ORM")); }, "VEL", ESight::SEEN, kOptionTypes,
+     "MAJOREVENTHAPPENOTHER", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"EventTwoOptionsSeen", [] { OptionChosen(kMinorTwo, ScopeOf("ORM")); }, "VEL", ESight::SEEN, kOptionTypes,
+     "EVENTHAPPENOTHEROPTION", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4, EAnswer::NONE,
+     ""},
+    {"EventOneOptionSeen", [] { OptionChosen(kMinorOne, ScopeOf("ORM")); }, "VEL", ESight::SEEN, kOptionTypes,
+     "EVENTHAPPENOTHER", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"EventUnseen", [] { OptionChosen(kMajorTwo, ScopeOf("ORM")); }, "VEL", ESight::UNSEEN, kOptionTypes, nullptr,
+     {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"EventDiscoveryOff", [] { OptionChosen(kMinorOne, ScopeOf("ORM")); }, "VEL", ESight::DISCOVERY_OFF,
+     kOptionTypes, "EVENTHAPPENOTHER", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4,
+     EAnswer::NONE, ""},
+    // A province event in the player's own province is another's to the
+    // key, told of the owner at the owner's capital.
+    {"ProvinceEventOfOurs", [] { OptionChosen(kMinorOne, ScopeOf(nullptr, 1)); }, "VEL", ESight::SEEN,
+     kOptionTypes, "EVENTHAPPENOTHER", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "VEL", "---", 2,
+     EAnswer::NONE, ""},
+    // An option the event lacks is refused before it is told.
+    {"EventOptionOutOfRange", [] { OptionChosen(kMajorTwo, ScopeOf("VEL"), 2); }, "VEL", ESight::SEEN,
+     kOptionTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // A mission given up: told on its holder's player's machine only.
+    {"MissionCancelOwn", [] { MissionCancelledBy("VEL"); }, "VEL", ESight::SEEN, {"MISSIONCANCELUS"},
+     "MISSIONCANCELUS", {"COUNTRY", "MISSION", "DESC"}, true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"MissionCancelOther", [] { MissionCancelledBy("ORM"); }, "VEL", ESight::SEEN, {"MISSIONCANCELUS"}, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
     // A chat line shows as it was typed, also when it reads like a text key.
     {"ChatLine", [] { ShowChatLineMessage("YES", CProvinceWorld::Tag("VEL")); }, "VEL", ESight::SEEN,
      {"CHATMESSAGE"}, "CHATMESSAGE", {"TEXT"}, true, "VEL", "---", 2, EAnswer::NONE, "", " Said: YES"},
@@ -293,8 +559,37 @@ protected:
         }
         BuildOwnerAreas();
         for (const auto& holding : holdings) Country(holding.tag).UpdateProvinceTotals();
+        // The governments, decisions, events and mission the command rows use.
+        DestroyGovernmentDatabase();
+        Read("crown_rule = { monarchy = yes allowed_conversion = { league = 1.0 } }\r\nleague = { republic = yes }\r\n",
+             [](CReader& r) { LoadGovernmentDatabase(GetGovernmentDatabase(), r); });
+        for (const char* tag : {"VEL", "ORM", "TAM", "KAL"})
+            Country(tag).SetGovernment(GetGovernmentDatabase().Find("crown_rule"), false);
+        m_dir.WriteFile("decisions/d.txt",
+                        "country_decisions = { charter = { effect = { } } }\r\n"
+                        "province_decisions = { roads = { effect = { } } }\r\n");
+        GetDecisionManager().Load({m_dir / "decisions/d.txt"});
+        m_dir.WriteFile("missions/m.txt", "raid = { effect = { } }\r\n");
+        GetMissionDatabase().Load({m_dir / "missions/m.txt"});
+        const struct {
+            bool major;
+            int32_t options;
+        } events[] = {{true, 2}, {true, 1}, {false, 2}, {false, 1}};
+        for (const auto& made : events) {
+            TestEvents().push_back(std::make_unique<CEvent>(4711 + static_cast<int32_t>(TestEvents().size())));
+            std::string text = "title = \"EVT_T\" desc = \"EVT_D\"";
+            if (made.major) text += " major = yes";
+            for (int32_t option = 0; option < made.options; ++option) text += " option = { name = \"EVT_O\" }";
+            EXPECT_TRUE(ReadFromText(*TestEvents().back(), text).empty());
+        }
     }
     void TearDown() override {
+        for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) Country(tag).CancelMission();
+        DestroyMissionDatabase();
+        TestEvents().clear();
+        DestroyDecisionManager();
+        for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) Country(tag).SetGovernment(nullptr, false);
+        DestroyGovernmentDatabase();
         SetSound(nullptr);
         m_names.reset();
         CCommandWorld::TearDown();
@@ -354,6 +649,14 @@ TEST_P(PopupOwnersTest, TheRaiserTellsWhomItShould) {
         EXPECT_FALSE(callback);
         return;
     }
+    if (row.answer == EAnswer::COMBAT || row.answer == EAnswer::SIEGE) {
+        const SProvinceMessageAnswer* goTo = FindProvinceMessageAnswer(callback);
+        ASSERT_NE(goTo, nullptr);
+        EXPECT_EQ(goTo->action, row.answer == EAnswer::SIEGE ? SProvinceMessageAnswer::GOTO_SIEGE
+                                                             : SProvinceMessageAnswer::GOTO_COMBAT);
+        EXPECT_EQ(goTo->province, row.province);
+        return;
+    }
     const SCountryMessageAnswer* answer = FindCountryMessageAnswer(callback);
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->action, row.answer == EAnswer::UNIT ? SCountryMessageAnswer::GOTO_UNIT
@@ -370,7 +673,15 @@ INSTANTIATE_TEST_SUITE_P(Raisers, PopupOwnersTest, ::testing::ValuesIn(kRows),
 TEST_F(PopupOwnersWorld, TellingDrawsNothingFromTheGamesStream) {
     void (*const raisers[])() = {[] { NewRulerOf("ORM"); }, [] { RegencyOf("ORM"); }, OrmUnderVel,
                                  LandBattleVelOrm,          NavalBattleOrmVel,         [] { AdvisorOfDies("ORM"); },
-                                 [] { CProvinceWorld::Country("ORM").RaiseWarTaxes(); }};
+                                 [] { CProvinceWorld::Country("ORM").RaiseWarTaxes(); },
+                                 [] { GovernmentTakenBy("ORM"); },
+                                 [] { RebelsAcceptedBy("ORM"); },
+                                 [] { SubsidyGranted("ORM", "VEL"); },
+                                 [] { JoinsWar({"TAM"}, {"ORM"}, "VEL", false); },
+                                 [] { CombatStarts<CLandCombat>(3, {"VEL"}, {"ORM"}); },
+                                 [] { CombatStarts<CSiegeCombat>(1, {"ORM"}, {"VEL"}); },
+                                 [] { DecisionTaken("roads", ScopeOf("ORM", 3)); },
+                                 [] { OptionChosen(kMajorTwo, ScopeOf("ORM")); }};
     const struct {
         const char* player;
         ESight sight;
