@@ -584,11 +584,15 @@ protected:
         }
     }
     void TearDown() override {
-        for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) Country(tag).CancelMission();
+        // A test may have let the countries go.
+        if (HasCountryDatabase())
+            for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) {
+                Country(tag).CancelMission();
+                Country(tag).SetGovernment(nullptr, false);
+            }
         DestroyMissionDatabase();
         TestEvents().clear();
         DestroyDecisionManager();
-        for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) Country(tag).SetGovernment(nullptr, false);
         DestroyGovernmentDatabase();
         SetSound(nullptr);
         m_names.reset();
