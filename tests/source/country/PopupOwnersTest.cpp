@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@
 #include "rules/Government.h"
 #include "rules/Idea.h"
 #include "script/Decision.h"
+#include "script/Effect.h"
 #include "script/Event.h"
 #include "script/EventScope.h"
 #include "script/Mission.h"
@@ -88,6 +90,32 @@ struct SPopupOwnerRow {
 };
 
 void PrintTo(const SPopupOwnerRow& row, std::ostream* out) { *out << row.name; }
+
+// What each message saw of the world when it was presented.
+class CMomentPresenter : public CRecordingMessagePresenter {
+public:
+    void Present(const CMessage& message) override {
+        seen.push_back(snapshot ? snapshot() : std::string());
+        CRecordingMessagePresenter::Present(message);
+    }
+    std::function<std::string()> snapshot;
+    std::vector<std::string> seen;
+};
+
+// The messages presented when an action ran ("stability = N" in the moment
+// tests' files); its tooltip line names it.
+std::vector<size_t>& EffectMoments() {
+    static std::vector<size_t> moments;
+    return moments;
+}
+class CMomentEffect : public CIntEffect {
+public:
+    void ExecuteEffect(CEventScope&, int32_t) override {
+        const auto* presenter = static_cast<const CRecordingMessagePresenter*>(GetMessageHandler()->GetPresenter());
+        EffectMoments().push_back(presenter->GetMessages().size());
+    }
+    std::string EffectText(CEventScope&, const std::string&, int32_t) override { return "Noted"; }
+};
 
 std::vector<std::string> CountryText(std::vector<std::string> more = {}) {
     std::vector<std::string> keys = {"MONARCHNAME", "COUNTRY", "MONARCHTITLE", "ACTUALMONARCHTITLE"};
@@ -193,9 +221,13 @@ void DecisionTaken(const char* decision, const CEventScope& scope) {
 }
 
 // The rebels of the type rising in the country; the faction named.
-CRebelType& AcceptingType() {
-    static CRebelType type("accepting");
+std::unique_ptr<CRebelType>& AcceptingTypeSlot() {
+    static std::unique_ptr<CRebelType> type;
     return type;
+}
+CRebelType& AcceptingType() {
+    if (!AcceptingTypeSlot()) AcceptingTypeSlot() = std::make_unique<CRebelType>("accepting");
+    return *AcceptingTypeSlot();
 }
 void RebelsAcceptedBy(const char* tag, bool vanished = false) {
     AcceptingType().SetArea(ERebelArea::Nation);
@@ -566,10 +598,10 @@ protected:
         for (const char* tag : {"VEL", "ORM", "TAM", "KAL"})
             Country(tag).SetGovernment(GetGovernmentDatabase().Find("crown_rule"), false);
         m_dir.WriteFile("decisions/d.txt",
-                        "country_decisions = { charter = { effect = { } } }\r\n"
-                        "province_decisions = { roads = { effect = { } } }\r\n");
+                        "country_decisions = { charter = { effect = { stability = 1 } } }\r\n"
+                        "province_decisions = { roads = { effect = { stability = 1 } } }\r\n");
         GetDecisionManager().Load({m_dir / "decisions/d.txt"});
-        m_dir.WriteFile("missions/m.txt", "raid = { effect = { } }\r\n");
+        m_dir.WriteFile("missions/m.txt", "raid = { effect = { stability = 1 } }\r\n");
         GetMissionDatabase().Load({m_dir / "missions/m.txt"});
         const struct {
             bool major;
@@ -579,7 +611,7 @@ protected:
             TestEvents().push_back(std::make_unique<CEvent>(4711 + static_cast<int32_t>(TestEvents().size())));
             std::string text = "title = \"EVT_T\" desc = \"EVT_D\"";
             if (made.major) text += " major = yes";
-            for (int32_t option = 0; option < made.options; ++option) text += " option = { name = \"EVT_O\" }";
+            for (int32_t option = 0; option < made.options; ++option) text += " option = { name = \"EVT_O\" stability = 1 }";
             EXPECT_TRUE(ReadFromText(*TestEvents().back(), text).empty());
         }
     }
@@ -592,6 +624,7 @@ protected:
             }
         DestroyMissionDatabase();
         TestEvents().clear();
+        AcceptingTypeSlot().reset();
         DestroyDecisionManager();
         DestroyGovernmentDatabase();
         SetSound(nullptr);
@@ -716,6 +749,7 @@ public:
     void CentreOnProvince(const CProvince& province) override {
         calls.push_back("centre " + std::to_string(province.GetId()));
     }
+    void CentreOnProvinceId(int32_t id) override { calls.push_back("centre " + std::to_string(id)); }
     std::vector<std::string> calls;
 };
 
@@ -838,6 +872,248 @@ TEST_F(PopupAnswersTest, AnAdvisorsModifierIsNamedAfterTheAdvisor) {
     EXPECT_EQ(advisor.GetModifier().GetDisplayName(), "Piet");
     advisor.SetName("Joris");
     EXPECT_EQ(advisor.GetModifier().GetDisplayName(), "Joris");
+}
+
+// --- what the messages show, and when -----------------------------------------------------------
+
+// The parameter's value in the message ("" without it).
+std::string ValueOf(const CMessage& message, const char* key) {
+    for (const SMessageParameter& parameter : message.GetParameters().GetParameters())
+        if (parameter.key == key) return parameter.value;
+    return std::string();
+}
+
+CDiplomacyStatus& Status(const char* owner, const char* other) {
+    return *CProvinceWorld::Country(owner).GetDiplomacyStatus(CProvinceWorld::Tag(other).GetIndex());
+}
+
+// A subsidy's sum in thousandths shows in whole units with two decimals, as
+// single precision rounds it: 1.115 and 3.335 are a little above the half.
+TEST_F(PopupOwnersWorld, TheSubsidysValueIsWrittenInSinglePrecisionWithTwoDecimals) {
+    Situation("VEL", ESight::UNSEEN);
+    const struct {
+        int32_t thousandths;
+        const char* shown;
+    } cases[] = {{12500, "12.50"}, {500, "0.50"}, {1115, "1.12"}, {3335, "3.34"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thousandths);
+        m_messages.Clear();
+        Subsidy("ORM", "VEL", true, c.thousandths)->Resolve();
+        ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+        EXPECT_EQ(ValueOf(m_messages.GetMessages().front(), "VALUE"), c.shown);
+        EXPECT_EQ(ValueOf(m_messages.GetMessages().front(), "DURATION"), "18");
+        RemoveGameRelation(Status("ORM", "VEL").GetSubsidies());
+    }
+}
+
+// The other side's countries in order, a comma and a blank between them.
+TEST_F(PopupOwnersWorld, TheTargetListNamesTheOtherSideInOrder) {
+    Situation("VEL", ESight::UNSEEN);
+    const struct {
+        std::vector<const char*> defenders;
+        const char* list;
+    } cases[] = {{{}, ""}, {{"ORM"}, "Ormand"}, {{"ORM", "TAM", "KAL"}, "Ormand, Tamsel, Kallor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        m_messages.Clear();
+        JoinsWar({}, c.defenders, "VEL", true);
+        ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+        EXPECT_EQ(ValueOf(m_messages.GetMessages().front(), "TARGETLIST"), c.list);
+        EXPECT_EQ(ValueOf(m_messages.GetMessages().front(), "ACTOR"), "Velmar");
+        ClearGameWars();
+    }
+}
+
+// The moment tests: what the message saw is noted by a presenter in place
+// of the table's, and the actions of the fixture's files note the messages
+// presented before them.
+class PopupMomentsTest : public PopupOwnersWorld {
+protected:
+    void SetUp() override {
+        RegisterEffectClass(KW_STABILITY, [] { return std::make_unique<CMomentEffect>(); });
+        PopupOwnersWorld::SetUp();
+        GetMessageHandler()->SetPresenter(&m_moments);
+        EffectMoments().clear();
+        Situation("VEL", ESight::SEEN);
+    }
+    void TearDown() override {
+        GetMessageHandler()->SetPresenter(&m_messages);
+        PopupOwnersWorld::TearDown();
+        ClearEffectRegistry();
+    }
+    CMomentPresenter m_moments;
+};
+
+// The idea and the government are told once taken, the country's own texts
+// brought up to date first.
+TEST_F(PopupMomentsTest, TheIdeaAndTheGovernmentAreToldOnceTaken) {
+    m_moments.snapshot = [] {
+        const CCountry& vel = CProvinceWorld::Country("VEL");
+        const CIdea* first = vel.GetIdeas().empty() ? nullptr : vel.GetIdeas().front();
+        return (first ? first->GetName() : std::string("-")) + " " + vel.GetGovernment()->GetName();
+    };
+    ASSERT_FALSE(Country("VEL").HasIdea(GetIdeaDatabase().Find("tolerant_faith")));
+    IdeaTakenBy("VEL");
+    GovernmentTakenBy("VEL");
+    // The change's own messages (a lost stability tells of itself too).
+    std::vector<std::string> seen;
+    std::vector<const CMessage*> told;
+    for (size_t i = 0; i < m_moments.GetMessages().size(); ++i) {
+        const std::string& type = m_moments.GetMessages()[i].GetType()->GetName();
+        if (type != "NEWIDEAWE" && type != "NEWFOGWE") continue;
+        seen.push_back(type + ": " + m_moments.seen[i]);
+        told.push_back(&m_moments.GetMessages()[i]);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"NEWIDEAWE: tolerant_faith crown_rule", "NEWFOGWE: tolerant_faith league"}));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(ValueOf(*told[0], "IDEA"), GetIdeaDatabase().Find("tolerant_faith")->GetDisplayName());
+    EXPECT_EQ(ValueOf(*told[1], "FOG"), GetGovernmentDatabase().Find("league")->GetDisplayName());
+}
+
+// A decision, an event's option and rebels' demands are told before their
+// actions run; a mission is told while it is still held.
+TEST_F(PopupMomentsTest, DecisionsOptionsAndDemandsAreToldBeforeTheyAct) {
+    DecisionTaken("roads", ScopeOf("VEL", 1));
+    OptionChosen(kMajorTwo, ScopeOf("ORM"), 1);
+    ReadFromText(AcceptingType(), "demands_accepted_effect = { stability = 1 }");
+    RebelsAcceptedBy("VEL");
+    EXPECT_EQ(EffectMoments(), (std::vector<size_t>{1, 2, 3}));
+    EXPECT_EQ(ValueOf(m_moments.GetMessages()[2], "REBELS"), "Grain Rioters");
+    EXPECT_EQ(ValueOf(m_moments.GetMessages()[2], "DESC"), "Noted");
+
+    m_moments.snapshot = [] { return CProvinceWorld::Country("VEL").GetActiveMission().GetName(); };
+    MissionCancelledBy("VEL");
+    ASSERT_EQ(m_moments.seen.back(), "raid");
+    EXPECT_EQ(ValueOf(m_moments.GetMessages().back(), "MISSION"), "raid_title");
+    EXPECT_EQ(ValueOf(m_moments.GetMessages().back(), "DESC"), "Noted");
+    EXPECT_FALSE(Country("VEL").GetActiveMission().HasMission());
+    // Nothing of the mission's effect ran.
+    EXPECT_EQ(EffectMoments().size(), 3u);
+}
+
+// A subsidy is told after the relation changed; a takeover before the
+// joiner leads its side.
+TEST_F(PopupMomentsTest, SubsidiesAreToldAfterTheRelationTakeoversBeforeTheLead) {
+    Situation("VEL", ESight::UNSEEN);
+    m_moments.snapshot = [] { return std::string(Status("ORM", "VEL").HasSubsidies() ? "paid" : "unpaid"); };
+    SubsidyWithdrawn("ORM", "VEL");
+    EXPECT_EQ(m_moments.seen, (std::vector<std::string>{"paid", "unpaid"}));
+    m_moments.seen.clear();
+    m_moments.snapshot = [] {
+        const CWar& war = *GetGameWars().back();
+        return war.GetDefenderLeader().GetText() + (war.IsDefender(CProvinceWorld::Tag("VEL")) ? " joined" : "");
+    };
+    JoinsWar({"TAM"}, {"ORM"}, "VEL", false);
+    EXPECT_EQ(m_moments.seen, std::vector<std::string>{"ORM"});
+    EXPECT_EQ(GetGameWars().back()->GetDefenderLeader(), Tag("VEL"));
+}
+
+// The landed command gives up its own country's mission only: the others
+// keep theirs, and only the holder's player hears of it.
+TEST_F(PopupMomentsTest, ACancelGivesUpTheHoldersMissionOnly) {
+    Country("ORM").GetActiveMission().Choose(Tag("ORM"), "");
+    MissionCancelledBy("VEL");
+    EXPECT_TRUE(Country("ORM").GetActiveMission().HasMission());
+    MissionCancelledBy("TAM");
+    EXPECT_FALSE(Country("TAM").GetActiveMission().HasMission());
+    ASSERT_EQ(m_moments.GetMessages().size(), 1u);
+    EXPECT_EQ(m_moments.GetMessages().front().GetFirstTag(), Tag("VEL"));
+}
+
+// --- the province's answers ------------------------------------------------------------------
+
+class ProvinceAnswersTest : public PopupAnswersTest {
+protected:
+    // A live combat in the province with the units on their sides; the
+    // province points at it while the test holds it.
+    template <class TCombat>
+    std::shared_ptr<TCombat> Live(int32_t province, std::vector<CUnit*> attackers, std::vector<CUnit*> defenders) {
+        auto combat = std::make_shared<CPlacedCombat<TCombat>>(P(province), "ORM", "TAM");
+        for (CUnit* unit : attackers) combat->GetAttacker().GetUnits().Add(unit);
+        for (CUnit* unit : defenders) combat->GetDefender().GetUnits().Add(unit);
+        if constexpr (std::is_same_v<TCombat, CSiegeCombat>)
+            P(province).OnSiegeStarted(combat);
+        else
+            P(province).SetCombat(combat);
+        return combat;
+    }
+    std::vector<std::string> Answer(const FMessageCallback& answer, const char* first, const char* second,
+                                    int32_t province) {
+        m_answers.calls.clear();
+        const CMessage message(FindMessageType("ATTACKUS"), MessageParameterList(), Tag(first), &P(province),
+                               Tag(second));
+        // Both answers close the popup.
+        for (int32_t chosen : {0, 1}) {
+            EXPECT_FALSE(answer(message, chosen));
+            if (chosen == 0) m_first = m_answers.calls;
+        }
+        return m_first;
+    }
+    std::vector<std::string> m_first;
+};
+
+TEST_F(ProvinceAnswersTest, TheBattlesAnswerSelectsThePlayersFirstUnitOnItsSideFirst) {
+    CArmy& foreign = Army("ORM", 3, "Foreign");
+    CArmy& front = Army("VEL", 3, "Front");
+    CArmy& back = Army("VEL", 3, "Back");
+    const auto battle = Live<CLandCombat>(3, {&foreign, &front}, {&back});
+    const FMessageCallback answer = BindCombatMessage(3);
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"the player attacks", "VEL", "ORM", {"clear", "select Front", "centre 3"}},
+        {"the player defends", "ORM", "VEL", {"clear", "select Back", "centre 3"}},
+        {"the player named in neither", "ORM", "TAM", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Answer(answer, c.first, c.second, 3), c.calls);
+    }
+    // None of the player's units in the battle: nothing.
+    battle->GetAttacker().GetUnits().Remove(&front);
+    battle->GetDefender().GetUnits().Remove(&back);
+    EXPECT_EQ(Answer(answer, "VEL", "ORM", 3), std::vector<std::string>{});
+}
+
+TEST_F(ProvinceAnswersTest, TheSiegesAnswerSelectsTheBesiegerInPlaceOrGoesToTheProvince) {
+    CArmy& besieger = Army("VEL", 3, "Besieger");
+    const auto siege = Live<CSiegeCombat>(3, {&besieger}, {});
+    const FMessageCallback answer = BindSiegeMessage(3);
+    const std::vector<std::string> province = {"clear", "centre 3", "select " + P(3).GetName()};
+    EXPECT_EQ(Answer(answer, "VEL", "ORM", 3), (std::vector<std::string>{"clear", "select Besieger"}));
+    EXPECT_EQ(Answer(answer, "ORM", "VEL", 3), province);
+    EXPECT_EQ(Answer(answer, "ORM", "TAM", 3), std::vector<std::string>{});
+    // A besieger already selected is left as it is.
+    besieger.SetSelected(true);
+    EXPECT_EQ(Answer(answer, "VEL", "ORM", 3), std::vector<std::string>{});
+}
+
+// A log entry kept past its combat finds the province and goes there; one
+// whose province is gone does nothing.
+TEST_F(ProvinceAnswersTest, AnAnswerPastItsCombatGoesToTheProvince) {
+    CArmy& army = Army("VEL", 3, "Army");
+    std::unique_ptr<CMessage> entry;
+    {
+        const auto battle = Live<CLandCombat>(3, {&army}, {});
+        entry = CFunctionMessage(CMessage(FindMessageType("ATTACKTHEM"), MessageParameterList(), Tag("VEL"), &P(3),
+                                          Tag("ORM")),
+                                 BindCombatMessage(3))
+                    .Clone();
+    }
+    m_answers.calls.clear();
+    EXPECT_FALSE(entry->Activate());
+    EXPECT_EQ(m_answers.calls, (std::vector<std::string>{"clear", "centre 3", "select " + P(3).GetName()}));
+    P(3).SetSelected(true);
+    m_answers.calls.clear();
+    entry->Activate();
+    EXPECT_EQ(m_answers.calls, (std::vector<std::string>{"clear", "centre 3"}));
+    m_answers.calls.clear();
+    EXPECT_FALSE(BindSiegeMessage(999)(*entry, 0));
+    EXPECT_FALSE(BindCombatMessage(0)(*entry, 0));
+    EXPECT_TRUE(m_answers.calls.empty());
 }
 
 // Chat lines were looked up as text keys, each new line adding an entry
