@@ -640,22 +640,4 @@ void AddCameraVerb(CScriptReader& reader) {
         map->SetCameraPosition(static_cast<float>(x), static_cast<float>(y));
         return true;
     });
-    // "centre TAG": the screen centres the map on the country's capital, as
-    // a message's answer would, so that a click at the screen's middle
-    // lands there.
-    reader.AddVerb("centre", [](FWords words, std::ostream& out, std::string& error) {
-        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
-        const CGameState* state = GetGameState();
-        CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
-        const CCountry* country =
-            HasCountryDatabase() ? GetCountryDatabase()->GetCountry(GetCountryDatabase()->FindTag(words[1])) : nullptr;
-        const CProvince* capital = country ? country->GetCapitalProvince() : nullptr;
-        if (!screen || !capital) {
-            error = "centre needs the screen and a country with a capital: " + words[1];
-            return false;
-        }
-        screen->CentreOnProvince(*capital);
-        out << "centre " << words[1] << " province " << capital->GetId() << "\n";
-        return true;
-    });
 }
