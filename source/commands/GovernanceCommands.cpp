@@ -317,14 +317,17 @@ void CExecuteRebelAcceptanceCommand::Execute() {
     CCountry* country = FindOrderCountry(m_scope.GetCountry());
     if (!faction || !country) return;
     if (const char* type = GovernanceMessageType(*country, "REBELACCEPTANCEUS", "REBELACCEPTANCEOTHER")) {
+        const CCountryTag& tag = m_scope.GetCountry();
         MessageParameterList parameters;
-        parameters.Append({"COUNTRY", country->GetName()});
-        // "the demands of the $REBELS$": the type's title ("Peasants"); the
-        // type's own name is a key, not a text.
-        parameters.Append(
-            {"REBELS", faction->GetType() ? LocaliseMessageKey(faction->GetType()->GetName() + "_title") : ""});
-        parameters.Append({"DESC", std::string()});
-        ShowGovernanceMessage(type, parameters, country->GetTag());
+        if (tag.IsValid()) parameters.Append({"COUNTRY", tag.GetName()});
+        parameters.Append({"REBELS", faction->GetName()});
+        // What giving in does, told before it is done; written from a copy,
+        // so the text's draws leave the command's scope as every machine
+        // has it.
+        CEventScope told(m_scope);
+        told.SetThisScope(nullptr);
+        parameters.Append({"DESC", faction->GetType() ? faction->GetType()->GetDemandsAcceptedText(told) : ""});
+        ShowGovernanceMessage(type, parameters, tag);
     }
     // Every machine evaluates the demands with the same numbers.
     m_scope.Reseed();

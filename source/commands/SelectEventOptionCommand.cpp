@@ -124,7 +124,7 @@ std::string CSelectEventOptionCommand::ChooseMessageType(const CEvent& event) co
     // The scope's own country: a province event in the player's province is
     // another's event to this test.
     if (m_scope.GetCountry().IsValid() && m_scope.GetCountry().GetIndex() == player) return "EVENTHAPPENUS";
-    if (!SelectOptionCapitalKnown(m_scope.GetThisCountry())) return std::string();
+    if (!SelectOptionCapitalKnown(GetActingCountry())) return std::string();
     if (event.GetOptionCount() > 1) return event.IsMajor() ? "MAJOREVENTHAPPENOTHEROPTION" : "EVENTHAPPENOTHEROPTION";
     return event.IsMajor() ? "MAJOREVENTHAPPENOTHER" : "EVENTHAPPENOTHER";
 }
@@ -147,7 +147,7 @@ void CSelectEventOptionCommand::Execute() {
         parameters.Append({"EVENTDESC", LocaliseWithScope(m_scope, event->GetDesc())});
         const bool hasOption = m_option >= 0 && m_option < event->GetOptionCount();
         parameters.Append({"OPTION", hasOption ? LocaliseWithScope(m_scope, event->GetOptions()[static_cast<size_t>(m_option)]->GetName()) : std::string()});
-        ShowMessage(CMessage(FindMessageType(type), parameters, m_scope.GetThisCountry(), nullptr, CCountryTag()));
+        ShowMessage(CMessage(FindMessageType(type), parameters, GetActingCountry(), nullptr, CCountryTag()));
     }
     if (const SelectEventOptionObserver& observer = SelectEventOptionObserverSlot()) observer(*event, m_scope, m_option);
     m_scope.Reseed();

@@ -300,7 +300,12 @@ std::string CActiveMission::GetHeader() const {
     return LocaliseMissionText(m_scope, "default_mission_header_" + group);
 }
 
-std::string CActiveMission::GetEffectText() { return m_mission->GetEffect().EffectBlockText(m_scope, 0, "", 0); }
+std::string CActiveMission::GetEffectText() const {
+    // Written from a copy: whatever the text draws leaves the mission's own
+    // scope as the machines that show no text have it.
+    CEventScope scope(m_scope);
+    return m_mission->GetEffect().EffectBlockText(scope, 0, "", 0);
+}
 
 std::string CActiveMission::GetTargetText() {
     std::string text;

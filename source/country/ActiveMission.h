@@ -75,7 +75,7 @@ public:
     // of the holder's religion group.
     std::string GetHeader() const;
     // The tooltip lines of what success gives.
-    std::string GetEffectText();
+    std::string GetEffectText() const;
     // The target's name (a province's, or another country's) and the success
     // block's condition lines.
     std::string GetTargetText();

@@ -221,8 +221,13 @@ void CWarSubsidy::Resolve() {
             subsidies->SetAmount(m_amount);
             subsidies->SetDuration(m_duration);
         }
-    } else if (CDiplomacyStatus* theirs = FindTermStatus(r, a)) {
-        if (CRelation* subsidies = theirs->GetSubsidies()) RemoveGameRelation(subsidies);
+    } else {
+        // A late or repeated withdrawal finds no subsidy: nothing to end,
+        // nothing to tell.
+        CDiplomacyStatus* theirs = FindTermStatus(r, a);
+        CRelation* subsidies = theirs ? theirs->GetSubsidies() : nullptr;
+        if (!subsidies) return;
+        RemoveGameRelation(subsidies);
     }
     const CCountry* local = LocalCountry();
     if (!local || !IsLocal(r)) return;

@@ -35,6 +35,7 @@ class CFront;
 class CBuilding;
 class CCenterOfTrade;
 class CCombat;
+class CMessage;
 class CConstruction;
 class CContinent;
 class CCountry;
@@ -305,6 +306,22 @@ public:
     // Stored only while no battle lives here.
     void SetCombat(std::shared_ptr<CCombat> combat);
     void ClearCombat();
+    // The start messages' answers: a player named first goes to the combat
+    // as its attacker (or besieger), named second as its defender; a message
+    // naming neither does nothing. Always false: the popup closes.
+    bool OnCombatMessage(const CMessage& message);
+    bool OnSiegeMessage(const CMessage& message);
+    // The country's first unit in the live battle, looked for on the
+    // attacking side first (or the defending side first) and taken only when
+    // it is the player's, is the only one selected and the map centres on
+    // it; no unit: nothing. Without a live battle the province is selected
+    // and centred on.
+    void SelectCombatUnits(const CCountryTag& tag, bool attackersFirst);
+    // The country's first besieging unit, when it is the player's and not
+    // selected yet, is the only one selected, the map left where it is; for
+    // the defender, or without a live siege, the province is selected and
+    // centred on.
+    void SelectSiegeUnits(const CCountryTag& tag, bool besieger);
     // Adds; above 10 it becomes 10. Returns the unclamped sum.
     int32_t AddNationalism(int32_t delta);
     void SetFogOfWar(bool on);
@@ -552,6 +569,8 @@ public:
     int32_t GetMilitaryValue() const;
 
 private:
+    // Clears the selection, centres the map here and selects the province.
+    void GoToItself();
     // The month's population step (city size above 0).
     void UpdatePopulation(const CKT7Date& today);
     // Shares the month's blockade loss among the fleets blockading the port.

@@ -321,8 +321,11 @@ public:
     void EndBattle(bool attackerLost);
 
 protected:
-    // The messages' shared part, then the kind's own.
-    void PostStartMessage(const std::string& key, const std::string& defender) const;
+    // The start message of the type, about the two countries, its answer
+    // the province's.
+    void PostStartMessage(const char* key, const CCountryTag& first, const CCountryTag& second,
+                          const std::string& defender) const;
+    void PostBattleStartMessage() const;
     // Hooks the end of a battle leaves to the naval and message work.
     virtual void OnBattleEndMessage(bool attackerLost);
 

@@ -14,6 +14,7 @@
 #include "data/Random.h"
 #include "map/Map.h"
 #include "map/Province.h"
+#include "map/ProvinceMessageAnswers.h"
 #include "map/ProvinceTemplate.h"
 #include "map/RebelFaction.h"
 #include "military/Combat.h"
@@ -38,11 +39,15 @@ std::string CombatText(int32_t site, const char* key) {
 
 bool IsPlayersCountry(const CCountryTag& tag) { return tag.IsValid() && tag.GetIndex() == GetPlayerCountryIndex(); }
 
-bool HasPlayersCountry(const std::vector<CCountryTag>& tags) {
+// The player's country when the list holds it; the empty tag otherwise.
+CCountryTag PlayersCountryAmong(const std::vector<CCountryTag>& tags) {
     for (const CCountryTag& tag : tags)
-        if (IsPlayersCountry(tag)) return true;
-    return false;
+        if (IsPlayersCountry(tag)) return tag;
+    return CCountryTag();
 }
+
+// A side's first country (its leader); the empty tag for an empty side.
+CCountryTag FirstOf(const std::vector<CCountryTag>& tags) { return tags.empty() ? CCountryTag() : tags.front(); }
 
 // A draw of 0 .. span - 1 (span at least 1).
 int32_t DrawWithin(int32_t span) { return GetRandom(kPlaceCaller) % span; }
@@ -104,21 +109,36 @@ void CSiegeCombat::SetLocation(CProvince* province) {
 
 void CCombat::SendStartMessages() {}
 
-void CCombat::PostStartMessage(const std::string& key, const std::string& defender) const {
+void CCombat::PostStartMessage(const char* key, const CCountryTag& first, const CCountryTag& second,
+                               const std::string& defender) const {
     if (!m_location) return;
-    MessageParameterList parameters;
+    const CCountry* player = HasCountryDatabase() ? GetCountryDatabase()->GetCountryByIndex(GetPlayerCountryIndex())
+                                                  : nullptr;
+    MessageParameterList parameters = player ? player->UpdateTextParameters() : MessageParameterList();
     parameters.Append({"MESSENGER", LocaliseMessageKey("MESSAGE_HEAD_MARS")});
     parameters.Append({"ATTACKER", FormatCountryNames(m_attackerSide->GetUnits())});
-    parameters.Append({"DEFENDER", defender});
     parameters.Append({"PROV", m_location->GetName()});
-    // Addressed to the player's country, found on a side or holding the
-    // province.
-    CCountryTag addressee;
-    for (const std::vector<CCountryTag>* side : {&m_attackerSide->GetCountries(), &m_defenderSide->GetCountries()})
-        for (const CCountryTag& tag : *side)
-            if (IsPlayersCountry(tag)) addressee = tag;
-    if (!addressee.IsValid() && IsPlayersCountry(m_location->GetControllerTag())) addressee = m_location->GetControllerTag();
-    ShowMessage(CMessage(FindMessageType(key), parameters, addressee, m_location, CCountryTag()));
+    parameters.Append({"DEFENDER", defender});
+    // The answer takes the player to the combat: the province is found by
+    // its id when called, so a log entry may outlive the combat.
+    const int32_t id = m_location->GetId();
+    GetMessageHandler()->ShowMessage(CMessage(FindMessageType(key), parameters, first, m_location, second),
+                                     IsBattle() ? BindCombatMessage(id) : BindSiegeMessage(id));
+}
+
+// A battle's start message to the player on either side: attackers first,
+// so a player on both hears of the attack it makes.
+void CCombat::PostBattleStartMessage() const {
+    const std::vector<CCountryTag>& attackers = m_attackerSide->GetCountries();
+    const std::vector<CCountryTag>& defenders = m_defenderSide->GetCountries();
+    const CCountryTag player = PlayersCountryAmong(attackers);
+    const bool naval = GetKind() == COMBAT_NAVAL;
+    const std::string defending = FormatCountryNames(m_defenderSide->GetUnits());
+    if (player.IsValid()) {
+        PostStartMessage(naval ? "NAVALATTACKTHEM" : "ATTACKTHEM", player, FirstOf(defenders), defending);
+    } else if (const CCountryTag defender = PlayersCountryAmong(defenders); defender.IsValid()) {
+        PostStartMessage(naval ? "NAVALATTACKUS" : "ATTACKUS", FirstOf(attackers), defender, defending);
+    }
 }
 
 void CLandCombat::SendStartMessages() {
@@ -128,11 +148,7 @@ void CLandCombat::SendStartMessages() {
     defender.Deploy(attacker);
     if (!m_location) return;
     m_location->SetCombat(shared_from_this());
-    const std::string defenders = FormatCountryNames(GetDefender().GetUnits());
-    if (HasPlayersCountry(GetAttacker().GetCountries()))
-        PostStartMessage("ATTACKTHEM", defenders);
-    else if (HasPlayersCountry(GetDefender().GetCountries()))
-        PostStartMessage("ATTACKUS", defenders);
+    PostBattleStartMessage();
 }
 
 void CNavalCombat::SendStartMessages() {
@@ -142,21 +158,18 @@ void CNavalCombat::SendStartMessages() {
     defender.InitPositioning(attacker);
     if (!m_location) return;
     m_location->SetCombat(shared_from_this());
-    const std::string defenders = FormatCountryNames(GetDefender().GetUnits());
-    if (HasPlayersCountry(GetAttacker().GetCountries()))
-        PostStartMessage("NAVALATTACKTHEM", defenders);
-    else if (HasPlayersCountry(GetDefender().GetCountries()))
-        PostStartMessage("NAVALATTACKUS", defenders);
+    PostBattleStartMessage();
 }
 
 void CSiegeCombat::SendStartMessages() {
     if (m_location) {
         m_location->OnSiegeStarted(std::static_pointer_cast<CSiegeCombat>(shared_from_this()));
-        const CCountryTag& controller = m_location->GetControllerTag();
-        if (HasPlayersCountry(GetAttacker().GetCountries()))
-            PostStartMessage("SIEGETHEM", controller.GetName());
+        const CCountryTag controller = m_location->GetControllerTag();
+        // Besiegers first, then the province's holder.
+        if (const CCountryTag player = PlayersCountryAmong(GetAttacker().GetCountries()); player.IsValid())
+            PostStartMessage("SIEGETHEM", player, controller, controller.GetName());
         else if (IsPlayersCountry(controller))
-            PostStartMessage("SIEGEUS", controller.GetName());
+            PostStartMessage("SIEGEUS", FirstOf(GetAttacker().GetCountries()), controller, controller.GetName());
         m_startController = controller;
     }
 }

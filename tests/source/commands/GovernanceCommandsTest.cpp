@@ -445,6 +445,7 @@ TEST_P(RebelAcceptanceWorld, Cases) {
     auto made = std::make_unique<CRebelFaction>();
     made->SetType(&type);
     made->SetCountry(Tag(c.country));
+    made->SetName("Acceptors");
     const CId id = m_game.AddRebelFaction(std::move(made)).GetId();
     const CId ids[] = {id, CId(id.GetType(), id.GetNumber() + 1), CId(), CId(id.GetType() + 1, id.GetNumber())};
     CEventScope scope(12345);
@@ -452,8 +453,9 @@ TEST_P(RebelAcceptanceWorld, Cases) {
     scope.SetRebelFactionId(ids[c.faction]);
     CExecuteRebelAcceptanceCommand command(scope);
     const CKT7Date before = Country("VEL").GetNextRebelAcceptanceDate();
-    // The message names the rebels by their type's title.
-    const CScopedTextDatabase texts("#CODE;ENGLISH;\r\naccepting_title;Acceptors;\r\n", 1);
+    // The message names the rebels by the faction's own name, never by
+    // their type's title.
+    const CScopedTextDatabase texts("#CODE;ENGLISH;\r\naccepting_title;Typed;\r\n", 1);
     ASSERT_EQ(Run(command, c.machine), c.valid);
     EXPECT_EQ(MessageTypes(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     if (c.message) {

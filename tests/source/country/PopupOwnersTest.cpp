@@ -10,28 +10,47 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "commands/ControlCommands.h"
+#include "commands/DecisionCommand.h"
 #include "commands/GovernanceCommands.h"
+#include "commands/SelectEventOptionCommand.h"
+#include "country/ActiveMission.h"
 #include "country/Advisor.h"
 #include "country/CountryMessageAnswers.h"
 #include "country/CountrySession.h"
+#include "country/GameRelations.h"
+#include "country/Relation.h"
+#include "data/Keywords.h"
 #include "data/Random.h"
+#include "diplomacy/DiplomaticActions.h"
 #include "game/GameState.h"
 #include "ingame/ChatSender.h"
 #include "ingame/KT7Idler.h"
 #include "map/ConstructionKinds.h"
 #include "map/GraphicalMap.h"
+#include "map/ProvinceMessageAnswers.h"
+#include "map/RebelFaction.h"
 #include "map/RebelManager.h"
+#include "map/RebelType.h"
 #include "military/Combat.h"
 #include "military/Unit.h"
 #include "military/War.h"
+#include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/text/TextTestSupport.h"
 #include "rules/Building.h"
+#include "rules/Government.h"
 #include "rules/Idea.h"
+#include "script/Decision.h"
+#include "script/Effect.h"
+#include "script/Event.h"
+#include "script/EventScope.h"
+#include "script/Mission.h"
 #include "source/commands/CommandWorld.h"
 #include "source/map/RecordingGraphicalMap.h"
 #include "system/Sound.h"
@@ -40,7 +59,7 @@
 namespace {
 
 enum class ESight { SEEN, UNSEEN, DISCOVERY_OFF };
-enum class EAnswer { NONE, COUNTRY, UNIT };
+enum class EAnswer { NONE, COUNTRY, UNIT, COMBAT, SIEGE };
 
 struct SPopupOwnerRow {
     const char* name;
@@ -63,13 +82,40 @@ struct SPopupOwnerRow {
     // valid country's capital).
     int32_t province;
     EAnswer answer;
-    // Whose answer it is (none without one).
+    // Whose answer it is (none without one; a province's answer belongs to
+    // the message's province).
     const char* owner;
     // When given, the end of the message's log line.
     const char* logEnd = nullptr;
 };
 
 void PrintTo(const SPopupOwnerRow& row, std::ostream* out) { *out << row.name; }
+
+// What each message saw of the world when it was presented.
+class CMomentPresenter : public CRecordingMessagePresenter {
+public:
+    void Present(const CMessage& message) override {
+        seen.push_back(snapshot ? snapshot() : std::string());
+        CRecordingMessagePresenter::Present(message);
+    }
+    std::function<std::string()> snapshot;
+    std::vector<std::string> seen;
+};
+
+// The messages presented when an action ran ("stability = N" in the moment
+// tests' files); its tooltip line names it.
+std::vector<size_t>& EffectMoments() {
+    static std::vector<size_t> moments;
+    return moments;
+}
+class CMomentEffect : public CIntEffect {
+public:
+    void ExecuteEffect(CEventScope&, int32_t) override {
+        const auto* presenter = static_cast<const CRecordingMessagePresenter*>(GetMessageHandler()->GetPresenter());
+        EffectMoments().push_back(presenter->GetMessages().size());
+    }
+    std::string EffectText(CEventScope&, const std::string&, int32_t) override { return "Noted"; }
+};
 
 std::vector<std::string> CountryText(std::vector<std::string> more = {}) {
     std::vector<std::string> keys = {"MONARCHNAME", "COUNTRY", "MONARCHTITLE", "ACTUALMONARCHTITLE"};
@@ -142,6 +188,121 @@ void AdvisorOfDies(const char* tag) {
     advisor.AnnounceDeath(CProvinceWorld::Tag(tag));
 }
 
+// --- the owners that tell of their own execution ------------------------------------------
+
+void GovernmentTakenBy(const char* tag) {
+    CChangeFoG(CProvinceWorld::Tag(tag), GetGovernmentDatabase().Find("league")).Execute();
+}
+
+// The events the option rows choose from: major with two options and with
+// one, minor with two and with one.
+std::vector<std::unique_ptr<CEvent>>& TestEvents() {
+    static std::vector<std::unique_ptr<CEvent>> events;
+    return events;
+}
+constexpr int32_t kMajorTwo = 0, kMajorOne = 1, kMinorTwo = 2, kMinorOne = 3;
+
+CEventScope ScopeOf(const char* tag, int32_t province = 0) {
+    CEventScope scope(77);
+    if (tag) scope.SetCountry(CProvinceWorld::Tag(tag));
+    scope.SetProvince(province);
+    return scope;
+}
+
+// The option chosen as a session runs it, sent by the authority: only when
+// it is valid.
+void OptionChosen(int32_t event, const CEventScope& scope, int32_t option = 0) {
+    CSelectEventOptionCommand command(*TestEvents()[static_cast<size_t>(event)], scope, option);
+    CCommandWorld::Run(command, 1);
+}
+
+void DecisionTaken(const char* decision, const CEventScope& scope) {
+    CExecuteDecisionCommand(decision, scope).Execute();
+}
+
+// The rebels of the type rising in the country; the faction named.
+std::unique_ptr<CRebelType>& AcceptingTypeSlot() {
+    static std::unique_ptr<CRebelType> type;
+    return type;
+}
+CRebelType& AcceptingType() {
+    if (!AcceptingTypeSlot()) AcceptingTypeSlot() = std::make_unique<CRebelType>("accepting");
+    return *AcceptingTypeSlot();
+}
+void RebelsAcceptedBy(const char* tag, bool vanished = false) {
+    AcceptingType().SetArea(ERebelArea::Nation);
+    auto faction = std::make_unique<CRebelFaction>();
+    faction->SetType(&AcceptingType());
+    faction->SetCountry(CProvinceWorld::Tag(tag));
+    faction->SetName("Grain Rioters");
+    const CId id = GetGameState()->AddRebelFaction(std::move(faction)).GetId();
+    CEventScope scope = ScopeOf(tag);
+    scope.SetRebelFactionId(vanished ? CId(id.GetType(), id.GetNumber() + 1) : id);
+    CExecuteRebelAcceptanceCommand(scope).Execute();
+    GetGameState()->ClearRebelFactions();
+}
+
+// The holder's mission chosen afresh, then given up.
+void MissionCancelledBy(const char* tag) {
+    CCountry& country = CProvinceWorld::Country(tag);
+    country.GetActiveMission().Choose(country.GetTag(), "");
+    CCancelMissionCommand(country.GetTag()).Execute();
+}
+
+// A subsidy of 12.5 a month for 18 months, granted or withdrawn; a
+// withdrawal finds the subsidy only when it was granted.
+std::unique_ptr<CWarSubsidy> Subsidy(const char* actor, const char* recipient, bool establish, int32_t amount = 12500) {
+    auto action = std::make_unique<CWarSubsidy>();
+    action->SetActor(CProvinceWorld::Tag(actor));
+    action->SetRecipient(CProvinceWorld::Tag(recipient));
+    action->SetDate(GetGameState()->GetCurrentDate());
+    action->SetEstablish(establish);
+    action->SetAmount(CFixedPoint::FromRaw(amount));
+    action->SetDuration(18);
+    return action;
+}
+void SubsidyGranted(const char* actor, const char* recipient) { Subsidy(actor, recipient, true)->Resolve(); }
+void SubsidyWithdrawn(const char* actor, const char* recipient) {
+    Subsidy(actor, recipient, true)->Resolve();
+    // Only the withdrawal's message is looked at.
+    static_cast<CRecordingMessagePresenter*>(GetMessageHandler()->GetPresenter())->Clear();
+    Subsidy(actor, recipient, false)->Resolve();
+}
+void StaleSubsidyWithdrawn(const char* actor, const char* recipient) { Subsidy(actor, recipient, false)->Resolve(); }
+
+// A war of the sides, the joiner taking over the lead of its side when it
+// may. VEL is KAL's vassal when asked; VEL is the only human.
+void JoinsWar(std::vector<const char*> attackers, std::vector<const char*> defenders, const char* joiner,
+              bool asAttacker, bool succession = false, bool velVassal = false) {
+    if (velVassal) {
+        auto vassal = std::make_unique<CVassal>();
+        vassal->Init(CProvinceWorld::Tag("KAL"), CProvinceWorld::Tag("VEL"), GetGameState()->GetCurrentDate());
+        AddGameRelation(std::move(vassal));
+        CProvinceWorld::Country("VEL").UpdateDependencyFlags();
+    }
+    auto made = std::make_unique<CWar>();
+    for (const char* tag : attackers) made->AddAttacker(CProvinceWorld::Tag(tag));
+    for (const char* tag : defenders) made->AddDefender(CProvinceWorld::Tag(tag));
+    if (succession) made->SetSuccessionTag(CProvinceWorld::Tag("KAL"));
+    CWar* war = AddGameWar(std::move(made));
+    if (asAttacker)
+        war->AddAttacker(CProvinceWorld::Tag(joiner), true, true);
+    else
+        war->AddDefender(CProvinceWorld::Tag(joiner), true, true);
+}
+
+// The combat's start as the combat manager makes it: held by a shared
+// pointer, its province pointing back at it while it lives.
+template <class TCombat>
+void CombatStarts(int32_t province, std::vector<const char*> attackers, std::vector<const char*> defenders) {
+    auto combat =
+        std::make_shared<CPlacedCombat<TCombat>>(CProvinceWorld::P(province), attackers.front(), defenders.front());
+    for (size_t i = 1; i < attackers.size(); ++i) combat->GetAttacker().AddCountry(CProvinceWorld::Tag(attackers[i]));
+    for (size_t i = 1; i < defenders.size(); ++i) combat->GetDefender().AddCountry(CProvinceWorld::Tag(defenders[i]));
+    combat->SendStartMessages();
+    if constexpr (std::is_same_v<TCombat, CSiegeCombat>) CProvinceWorld::P(province).OnSiegeEnded();
+}
+
 const std::vector<std::string> kRulerTypes = {"NEWMON", "NEWMONOTHER"};
 const std::vector<std::string> kRulerParameters = CountryText({"TITLE", "RISE", "ACTION", "MOURN"});
 const std::vector<std::string> kRegencyTypes = {"REGENT", "REGENTOTHER"};
@@ -154,6 +315,16 @@ const std::vector<std::string> kBreakTypes = {"BREAKCOUNTRY", "BREAKCOUNTRYOTHER
 const std::vector<std::string> kWhitePeaceTypes = {"WHITEPEACEWE", "WHITEPEACEOTHER"};
 const std::vector<std::string> kBattleTypes = {"LANDBATTLEOVER", "NAVALBATTLEOVER"};
 const std::vector<std::string> kAdvisorTypes = {"ADVISOR_DEATH", "ADVISOR_DEATH_OTHER"};
+
+const std::vector<std::string> kFoGTypes = {"NEWFOGWE", "NEWFOGOTHER"};
+const std::vector<std::string> kAcceptanceTypes = {"REBELACCEPTANCEUS", "REBELACCEPTANCEOTHER"};
+const std::vector<std::string> kTakeoverTypes = {"ALLYTAKEOVER", "ALLYTAKEOVERWE"};
+const std::vector<std::string> kCombatStartTypes = {"ATTACKTHEM", "NAVALATTACKTHEM", "ATTACKUS",
+                                                    "NAVALATTACKUS", "SIEGETHEM", "SIEGEUS"};
+const std::vector<std::string> kDecisionTypes = {"PROVDECISIONUS", "DECISIONUS", "PROVDECISIONOTHER",
+                                                 "DECISIONOTHER"};
+const std::vector<std::string> kOptionTypes = {"EVENTHAPPENUS", "MAJOREVENTHAPPENOTHEROPTION",
+                                               "EVENTHAPPENOTHEROPTION", "MAJOREVENTHAPPENOTHER", "EVENTHAPPENOTHER"};
 
 const SPopupOwnerRow kRows[] = {
     // The new ruler: the player's own with the skills and their verdict.
@@ -267,6 +438,133 @@ const SPopupOwnerRow kRows[] = {
      {"NAME", "PROV"}, true, "VEL", "VEL", 1, EAnswer::NONE, ""},
     {"BuildingOther", [] { TempleFinishedIn(3); }, "VEL", ESight::SEEN, {"BUILDING_DONE"}, nullptr, {}, true, "", "",
      0, EAnswer::NONE, ""},
+    // A form of government taken, told as the idea is.
+    {"GovernmentOwn", [] { GovernmentTakenBy("VEL"); }, "VEL", ESight::SEEN, kFoGTypes, "NEWFOGWE",
+     CountryText({"MESSENGER", "FOG", "COUNTRY"}), true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"GovernmentSeen", [] { GovernmentTakenBy("ORM"); }, "VEL", ESight::SEEN, kFoGTypes, "NEWFOGOTHER",
+     CountryText({"MESSENGER", "FOG", "COUNTRY"}), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"GovernmentUnseen", [] { GovernmentTakenBy("ORM"); }, "VEL", ESight::UNSEEN, kFoGTypes, nullptr, {}, true, "",
+     "", 0, EAnswer::NONE, ""},
+    {"GovernmentDiscoveryOff", [] { GovernmentTakenBy("ORM"); }, "VEL", ESight::DISCOVERY_OFF, kFoGTypes,
+     "NEWFOGOTHER", CountryText({"MESSENGER", "FOG", "COUNTRY"}), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"IdeaDiscoveryOff", [] { IdeaTakenBy("ORM"); }, "VEL", ESight::DISCOVERY_OFF, {"NEWIDEAWE", "NEWIDEAOTHER"},
+     "NEWIDEAOTHER", CountryText({"MESSENGER", "IDEA", "COUNTRY"}), true, "ORM", "---", 4, EAnswer::NONE, ""},
+    // Rebels' demands accepted: told before they are met; a faction gone
+    // tells nothing.
+    {"RebelAcceptanceOwn", [] { RebelsAcceptedBy("VEL"); }, "VEL", ESight::UNSEEN, kAcceptanceTypes,
+     "REBELACCEPTANCEUS", {"COUNTRY", "REBELS", "DESC"}, true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"RebelAcceptanceSeen", [] { RebelsAcceptedBy("ORM"); }, "VEL", ESight::SEEN, kAcceptanceTypes,
+     "REBELACCEPTANCEOTHER", {"COUNTRY", "REBELS", "DESC"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"RebelAcceptanceUnseen", [] { RebelsAcceptedBy("ORM"); }, "VEL", ESight::UNSEEN, kAcceptanceTypes, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
+    {"RebelAcceptanceDiscoveryOff", [] { RebelsAcceptedBy("ORM"); }, "VEL", ESight::DISCOVERY_OFF, kAcceptanceTypes,
+     "REBELACCEPTANCEOTHER", {"COUNTRY", "REBELS", "DESC"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"RebelAcceptanceFactionGone", [] { RebelsAcceptedBy("VEL", true); }, "VEL", ESight::SEEN, kAcceptanceTypes,
+     nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // War subsidies: to the recipient's player only, granted or withdrawn
+    // alike; a withdrawal that finds no subsidy tells nothing.
+    {"SubsidyGranted", [] { SubsidyGranted("ORM", "VEL"); }, "VEL", ESight::UNSEEN, {"WARSUBSIDIES"},
+     "WARSUBSIDIES", CountryText({"RECIPIENT", "MESSENGER", "VALUE", "ACTOR", "DURATION"}), true, "ORM", "VEL", 4,
+     EAnswer::NONE, ""},
+    {"SubsidyWithdrawn", [] { SubsidyWithdrawn("ORM", "VEL"); }, "VEL", ESight::UNSEEN, {"WARSUBSIDIES"},
+     "WARSUBSIDIES", CountryText({"RECIPIENT", "MESSENGER", "VALUE", "ACTOR", "DURATION"}), true, "ORM", "VEL", 4,
+     EAnswer::NONE, ""},
+    {"SubsidyToAnother", [] { SubsidyGranted("VEL", "ORM"); }, "VEL", ESight::SEEN, {"WARSUBSIDIES"}, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
+    {"SubsidyStaleWithdrawal", [] { StaleSubsidyWithdrawn("ORM", "VEL"); }, "VEL", ESight::SEEN, {"WARSUBSIDIES"},
+     nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // An ally taking over the lead of a side: the old leader's player hears
+    // first, else the joiner's; a succession war and an attacking side led
+    // by a computer keep their leader.
+    {"TakeoverOfOurLead", [] { JoinsWar({"VEL"}, {"TAM", "KAL"}, "ORM", true, false, true); }, "VEL",
+     ESight::UNSEEN, kTakeoverTypes, "ALLYTAKEOVER", {"MESSENGER", "TARGETLIST", "ACTOR"}, true, "ORM", "VEL", 4,
+     EAnswer::NONE, ""},
+    {"TakeoverByUs", [] { JoinsWar({"TAM"}, {"ORM"}, "VEL", false); }, "VEL", ESight::UNSEEN, kTakeoverTypes,
+     "ALLYTAKEOVERWE", {"MESSENGER", "TARGETLIST", "ACTOR"}, true, "VEL", "VEL", 2, EAnswer::NONE, ""},
+    {"TakeoverOfEmptySide", [] { JoinsWar({"TAM"}, {}, "VEL", false); }, "VEL", ESight::UNSEEN, kTakeoverTypes,
+     "ALLYTAKEOVERWE", {"MESSENGER", "TARGETLIST", "ACTOR"}, true, "VEL", "VEL", 2, EAnswer::NONE, ""},
+    {"TakeoverOfOthers", [] { JoinsWar({"TAM"}, {"ORM"}, "KAL", false); }, "VEL", ESight::SEEN, kTakeoverTypes,
+     nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"TakeoverInSuccessionWar", [] { JoinsWar({"TAM"}, {"ORM"}, "VEL", false, true); }, "VEL", ESight::SEEN,
+     kTakeoverTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"TakeoverOfComputerAttackers", [] { JoinsWar({"TAM"}, {"ORM"}, "VEL", true); }, "VEL", ESight::SEEN,
+     kTakeoverTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"TakeoverWhenAlreadyOnTheSide", [] { JoinsWar({"TAM"}, {"VEL"}, "VEL", false); }, "VEL", ESight::SEEN,
+     kTakeoverTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // A battle or siege begun: the player's side decides the key, the
+    // attackers searched first; the province answers.
+    {"LandAttackThem", [] { CombatStarts<CLandCombat>(3, {"VEL"}, {"ORM", "TAM"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "ATTACKTHEM", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "VEL", "ORM",
+     3, EAnswer::COMBAT, ""},
+    {"LandAttackUs", [] { CombatStarts<CLandCombat>(1, {"ORM", "TAM"}, {"KAL", "VEL"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "ATTACKUS", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "ORM", "VEL",
+     1, EAnswer::COMBAT, ""},
+    {"LandOnBothSidesAttacks", [] { CombatStarts<CLandCombat>(3, {"ORM", "VEL"}, {"VEL"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "ATTACKTHEM", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "VEL", "VEL",
+     3, EAnswer::COMBAT, ""},
+    {"NavalAttackThem", [] { CombatStarts<CNavalCombat>(9, {"VEL"}, {"ORM"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "NAVALATTACKTHEM", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "VEL",
+     "ORM", 9, EAnswer::COMBAT, ""},
+    {"NavalAttackUs", [] { CombatStarts<CNavalCombat>(9, {"ORM"}, {"VEL"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "NAVALATTACKUS", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "ORM",
+     "VEL", 9, EAnswer::COMBAT, ""},
+    {"SiegeThem", [] { CombatStarts<CSiegeCombat>(3, {"TAM", "VEL"}, {"ORM"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "SIEGETHEM", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "VEL", "ORM",
+     3, EAnswer::SIEGE, ""},
+    {"SiegeUs", [] { CombatStarts<CSiegeCombat>(1, {"ORM", "TAM"}, {"VEL"}); }, "VEL", ESight::UNSEEN,
+     kCombatStartTypes, "SIEGEUS", CountryText({"MESSENGER", "ATTACKER", "PROV", "DEFENDER"}), true, "ORM", "VEL", 1,
+     EAnswer::SIEGE, ""},
+    {"CombatOfOthers", [] { CombatStarts<CLandCombat>(5, {"ORM"}, {"TAM"}); }, "VEL", ESight::SEEN,
+     kCombatStartTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"SiegeOfOthers", [] { CombatStarts<CSiegeCombat>(5, {"ORM"}, {"TAM"}); }, "VEL", ESight::SEEN,
+     kCombatStartTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // Decisions: the deciding country's capital is the place, also for a
+    // province's decision.
+    {"CountryDecisionOwn", [] { DecisionTaken("charter", ScopeOf("VEL")); }, "VEL", ESight::UNSEEN, kDecisionTypes,
+     "DECISIONUS", {"COUNTRY", "EVENT", "DESC"}, true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"ProvinceDecisionOwn", [] { DecisionTaken("roads", ScopeOf("VEL", 1)); }, "VEL", ESight::UNSEEN,
+     kDecisionTypes, "PROVDECISIONUS", {"COUNTRY", "EVENT", "DESC", "PROVINCENAME"}, true, "VEL", "---", 2,
+     EAnswer::NONE, ""},
+    {"CountryDecisionSeen", [] { DecisionTaken("charter", ScopeOf("ORM")); }, "VEL", ESight::SEEN, kDecisionTypes,
+     "DECISIONOTHER", {"COUNTRY", "EVENT", "DESC"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"ProvinceDecisionSeen", [] { DecisionTaken("roads", ScopeOf("ORM", 3)); }, "VEL", ESight::SEEN, kDecisionTypes,
+     "PROVDECISIONOTHER", {"COUNTRY", "EVENT", "DESC", "PROVINCENAME"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"DecisionUnseen", [] { DecisionTaken("roads", ScopeOf("ORM", 3)); }, "VEL", ESight::UNSEEN, kDecisionTypes,
+     nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"DecisionDiscoveryOff", [] { DecisionTaken("charter", ScopeOf("ORM")); }, "VEL", ESight::DISCOVERY_OFF,
+     kDecisionTypes, "DECISIONOTHER", {"COUNTRY", "EVENT", "DESC"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    // Event options: the player's own always "US"; another's by the
+    // number of options and the major mark.
+    {"EventOwn", [] { OptionChosen(kMajorTwo, ScopeOf("VEL")); }, "VEL", ESight::UNSEEN, kOptionTypes,
+     "EVENTHAPPENUS", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"MajorEventTwoOptionsSeen", [] { OptionChosen(kMajorTwo, ScopeOf("ORM"), 1); }, "VEL", ESight::SEEN,
+     kOptionTypes, "MAJOREVENTHAPPENOTHEROPTION", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4,
+     EAnswer::NONE, ""},
+    {"MajorEventOneOptionSeen", [] { OptionChosen(kMajorOne, ScopeOf("ORM")); }, "VEL", ESight::SEEN, kOptionTypes,
+     "MAJOREVENTHAPPENOTHER", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"EventTwoOptionsSeen", [] { OptionChosen(kMinorTwo, ScopeOf("ORM")); }, "VEL", ESight::SEEN, kOptionTypes,
+     "EVENTHAPPENOTHEROPTION", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4, EAnswer::NONE,
+     ""},
+    {"EventOneOptionSeen", [] { OptionChosen(kMinorOne, ScopeOf("ORM")); }, "VEL", ESight::SEEN, kOptionTypes,
+     "EVENTHAPPENOTHER", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4, EAnswer::NONE, ""},
+    {"EventUnseen", [] { OptionChosen(kMajorTwo, ScopeOf("ORM")); }, "VEL", ESight::UNSEEN, kOptionTypes, nullptr,
+     {}, true, "", "", 0, EAnswer::NONE, ""},
+    {"EventDiscoveryOff", [] { OptionChosen(kMinorOne, ScopeOf("ORM")); }, "VEL", ESight::DISCOVERY_OFF,
+     kOptionTypes, "EVENTHAPPENOTHER", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "ORM", "---", 4,
+     EAnswer::NONE, ""},
+    // A province event in the player's own province is another's to the
+    // key, told of the owner at the owner's capital.
+    {"ProvinceEventOfOurs", [] { OptionChosen(kMinorOne, ScopeOf(nullptr, 1)); }, "VEL", ESight::SEEN,
+     kOptionTypes, "EVENTHAPPENOTHER", {"COUNTRY", "EVENT", "EVENTDESC", "OPTION"}, true, "VEL", "---", 2,
+     EAnswer::NONE, ""},
+    // An option the event lacks is refused before it is told.
+    {"EventOptionOutOfRange", [] { OptionChosen(kMajorTwo, ScopeOf("VEL"), 2); }, "VEL", ESight::SEEN,
+     kOptionTypes, nullptr, {}, true, "", "", 0, EAnswer::NONE, ""},
+    // A mission given up: told on its holder's player's machine only.
+    {"MissionCancelOwn", [] { MissionCancelledBy("VEL"); }, "VEL", ESight::SEEN, {"MISSIONCANCELUS"},
+     "MISSIONCANCELUS", {"COUNTRY", "MISSION", "DESC"}, true, "VEL", "---", 2, EAnswer::NONE, ""},
+    {"MissionCancelOther", [] { MissionCancelledBy("ORM"); }, "VEL", ESight::SEEN, {"MISSIONCANCELUS"}, nullptr, {},
+     true, "", "", 0, EAnswer::NONE, ""},
     // A chat line shows as it was typed, also when it reads like a text key.
     {"ChatLine", [] { ShowChatLineMessage("YES", CProvinceWorld::Tag("VEL")); }, "VEL", ESight::SEEN,
      {"CHATMESSAGE"}, "CHATMESSAGE", {"TEXT"}, true, "VEL", "---", 2, EAnswer::NONE, "", " Said: YES"},
@@ -293,8 +591,42 @@ protected:
         }
         BuildOwnerAreas();
         for (const auto& holding : holdings) Country(holding.tag).UpdateProvinceTotals();
+        // The governments, decisions, events and mission the command rows use.
+        DestroyGovernmentDatabase();
+        Read("crown_rule = { monarchy = yes allowed_conversion = { league = 1.0 } }\r\nleague = { republic = yes }\r\n",
+             [](CReader& r) { LoadGovernmentDatabase(GetGovernmentDatabase(), r); });
+        for (const char* tag : {"VEL", "ORM", "TAM", "KAL"})
+            Country(tag).SetGovernment(GetGovernmentDatabase().Find("crown_rule"), false);
+        m_dir.WriteFile("decisions/d.txt",
+                        "country_decisions = { charter = { effect = { stability = 1 } } }\r\n"
+                        "province_decisions = { roads = { effect = { stability = 1 } } }\r\n");
+        GetDecisionManager().Load({m_dir / "decisions/d.txt"});
+        m_dir.WriteFile("missions/m.txt", "raid = { effect = { stability = 1 } }\r\n");
+        GetMissionDatabase().Load({m_dir / "missions/m.txt"});
+        const struct {
+            bool major;
+            int32_t options;
+        } events[] = {{true, 2}, {true, 1}, {false, 2}, {false, 1}};
+        for (const auto& made : events) {
+            TestEvents().push_back(std::make_unique<CEvent>(4711 + static_cast<int32_t>(TestEvents().size())));
+            std::string text = "title = \"EVT_T\" desc = \"EVT_D\"";
+            if (made.major) text += " major = yes";
+            for (int32_t option = 0; option < made.options; ++option) text += " option = { name = \"EVT_O\" stability = 1 }";
+            EXPECT_TRUE(ReadFromText(*TestEvents().back(), text).empty());
+        }
     }
     void TearDown() override {
+        // A test may have let the countries go.
+        if (HasCountryDatabase())
+            for (const char* tag : {"VEL", "ORM", "TAM", "KAL"}) {
+                Country(tag).CancelMission();
+                Country(tag).SetGovernment(nullptr, false);
+            }
+        DestroyMissionDatabase();
+        TestEvents().clear();
+        AcceptingTypeSlot().reset();
+        DestroyDecisionManager();
+        DestroyGovernmentDatabase();
         SetSound(nullptr);
         m_names.reset();
         CCommandWorld::TearDown();
@@ -354,6 +686,14 @@ TEST_P(PopupOwnersTest, TheRaiserTellsWhomItShould) {
         EXPECT_FALSE(callback);
         return;
     }
+    if (row.answer == EAnswer::COMBAT || row.answer == EAnswer::SIEGE) {
+        const SProvinceMessageAnswer* goTo = FindProvinceMessageAnswer(callback);
+        ASSERT_NE(goTo, nullptr);
+        EXPECT_EQ(goTo->action, row.answer == EAnswer::SIEGE ? SProvinceMessageAnswer::GOTO_SIEGE
+                                                             : SProvinceMessageAnswer::GOTO_COMBAT);
+        EXPECT_EQ(goTo->province, row.province);
+        return;
+    }
     const SCountryMessageAnswer* answer = FindCountryMessageAnswer(callback);
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->action, row.answer == EAnswer::UNIT ? SCountryMessageAnswer::GOTO_UNIT
@@ -370,7 +710,15 @@ INSTANTIATE_TEST_SUITE_P(Raisers, PopupOwnersTest, ::testing::ValuesIn(kRows),
 TEST_F(PopupOwnersWorld, TellingDrawsNothingFromTheGamesStream) {
     void (*const raisers[])() = {[] { NewRulerOf("ORM"); }, [] { RegencyOf("ORM"); }, OrmUnderVel,
                                  LandBattleVelOrm,          NavalBattleOrmVel,         [] { AdvisorOfDies("ORM"); },
-                                 [] { CProvinceWorld::Country("ORM").RaiseWarTaxes(); }};
+                                 [] { CProvinceWorld::Country("ORM").RaiseWarTaxes(); },
+                                 [] { GovernmentTakenBy("ORM"); },
+                                 [] { RebelsAcceptedBy("ORM"); },
+                                 [] { SubsidyGranted("ORM", "VEL"); },
+                                 [] { JoinsWar({"TAM"}, {"ORM"}, "VEL", false); },
+                                 [] { CombatStarts<CLandCombat>(3, {"VEL"}, {"ORM"}); },
+                                 [] { CombatStarts<CSiegeCombat>(1, {"ORM"}, {"VEL"}); },
+                                 [] { DecisionTaken("roads", ScopeOf("ORM", 3)); },
+                                 [] { OptionChosen(kMajorTwo, ScopeOf("ORM")); }};
     const struct {
         const char* player;
         ESight sight;
@@ -401,6 +749,7 @@ public:
     void CentreOnProvince(const CProvince& province) override {
         calls.push_back("centre " + std::to_string(province.GetId()));
     }
+    void CentreOnProvinceId(int32_t id) override { calls.push_back("centre " + std::to_string(id)); }
     std::vector<std::string> calls;
 };
 
@@ -523,6 +872,248 @@ TEST_F(PopupAnswersTest, AnAdvisorsModifierIsNamedAfterTheAdvisor) {
     EXPECT_EQ(advisor.GetModifier().GetDisplayName(), "Piet");
     advisor.SetName("Joris");
     EXPECT_EQ(advisor.GetModifier().GetDisplayName(), "Joris");
+}
+
+// --- what the messages show, and when -----------------------------------------------------------
+
+// The parameter's value in the message ("" without it).
+std::string ValueOf(const CMessage& message, const char* key) {
+    for (const SMessageParameter& parameter : message.GetParameters().GetParameters())
+        if (parameter.key == key) return parameter.value;
+    return std::string();
+}
+
+CDiplomacyStatus& Status(const char* owner, const char* other) {
+    return *CProvinceWorld::Country(owner).GetDiplomacyStatus(CProvinceWorld::Tag(other).GetIndex());
+}
+
+// A subsidy's sum in thousandths shows in whole units with two decimals, as
+// single precision rounds it: 1.115 and 3.335 are a little above the half.
+TEST_F(PopupOwnersWorld, TheSubsidysValueIsWrittenInSinglePrecisionWithTwoDecimals) {
+    Situation("VEL", ESight::UNSEEN);
+    const struct {
+        int32_t thousandths;
+        const char* shown;
+    } cases[] = {{12500, "12.50"}, {500, "0.50"}, {1115, "1.12"}, {3335, "3.34"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thousandths);
+        m_messages.Clear();
+        Subsidy("ORM", "VEL", true, c.thousandths)->Resolve();
+        ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+        EXPECT_EQ(ValueOf(m_messages.GetMessages().front(), "VALUE"), c.shown);
+        EXPECT_EQ(ValueOf(m_messages.GetMessages().front(), "DURATION"), "18");
+        RemoveGameRelation(Status("ORM", "VEL").GetSubsidies());
+    }
+}
+
+// The other side's countries in order, a comma and a blank between them.
+TEST_F(PopupOwnersWorld, TheTargetListNamesTheOtherSideInOrder) {
+    Situation("VEL", ESight::UNSEEN);
+    const struct {
+        std::vector<const char*> defenders;
+        const char* list;
+    } cases[] = {{{}, ""}, {{"ORM"}, "Ormand"}, {{"ORM", "TAM", "KAL"}, "Ormand, Tamsel, Kallor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        m_messages.Clear();
+        JoinsWar({}, c.defenders, "VEL", true);
+        ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+        EXPECT_EQ(ValueOf(m_messages.GetMessages().front(), "TARGETLIST"), c.list);
+        EXPECT_EQ(ValueOf(m_messages.GetMessages().front(), "ACTOR"), "Velmar");
+        ClearGameWars();
+    }
+}
+
+// The moment tests: what the message saw is noted by a presenter in place
+// of the table's, and the actions of the fixture's files note the messages
+// presented before them.
+class PopupMomentsTest : public PopupOwnersWorld {
+protected:
+    void SetUp() override {
+        RegisterEffectClass(KW_STABILITY, [] { return std::make_unique<CMomentEffect>(); });
+        PopupOwnersWorld::SetUp();
+        GetMessageHandler()->SetPresenter(&m_moments);
+        EffectMoments().clear();
+        Situation("VEL", ESight::SEEN);
+    }
+    void TearDown() override {
+        GetMessageHandler()->SetPresenter(&m_messages);
+        PopupOwnersWorld::TearDown();
+        ClearEffectRegistry();
+    }
+    CMomentPresenter m_moments;
+};
+
+// The idea and the government are told once taken, the country's own texts
+// brought up to date first.
+TEST_F(PopupMomentsTest, TheIdeaAndTheGovernmentAreToldOnceTaken) {
+    m_moments.snapshot = [] {
+        const CCountry& vel = CProvinceWorld::Country("VEL");
+        const CIdea* first = vel.GetIdeas().empty() ? nullptr : vel.GetIdeas().front();
+        return (first ? first->GetName() : std::string("-")) + " " + vel.GetGovernment()->GetName();
+    };
+    ASSERT_FALSE(Country("VEL").HasIdea(GetIdeaDatabase().Find("tolerant_faith")));
+    IdeaTakenBy("VEL");
+    GovernmentTakenBy("VEL");
+    // The change's own messages (a lost stability tells of itself too).
+    std::vector<std::string> seen;
+    std::vector<const CMessage*> told;
+    for (size_t i = 0; i < m_moments.GetMessages().size(); ++i) {
+        const std::string& type = m_moments.GetMessages()[i].GetType()->GetName();
+        if (type != "NEWIDEAWE" && type != "NEWFOGWE") continue;
+        seen.push_back(type + ": " + m_moments.seen[i]);
+        told.push_back(&m_moments.GetMessages()[i]);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"NEWIDEAWE: tolerant_faith crown_rule", "NEWFOGWE: tolerant_faith league"}));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(ValueOf(*told[0], "IDEA"), GetIdeaDatabase().Find("tolerant_faith")->GetDisplayName());
+    EXPECT_EQ(ValueOf(*told[1], "FOG"), GetGovernmentDatabase().Find("league")->GetDisplayName());
+}
+
+// A decision, an event's option and rebels' demands are told before their
+// actions run; a mission is told while it is still held.
+TEST_F(PopupMomentsTest, DecisionsOptionsAndDemandsAreToldBeforeTheyAct) {
+    DecisionTaken("roads", ScopeOf("VEL", 1));
+    OptionChosen(kMajorTwo, ScopeOf("ORM"), 1);
+    ReadFromText(AcceptingType(), "demands_accepted_effect = { stability = 1 }");
+    RebelsAcceptedBy("VEL");
+    EXPECT_EQ(EffectMoments(), (std::vector<size_t>{1, 2, 3}));
+    EXPECT_EQ(ValueOf(m_moments.GetMessages()[2], "REBELS"), "Grain Rioters");
+    EXPECT_EQ(ValueOf(m_moments.GetMessages()[2], "DESC"), "Noted");
+
+    m_moments.snapshot = [] { return CProvinceWorld::Country("VEL").GetActiveMission().GetName(); };
+    MissionCancelledBy("VEL");
+    ASSERT_EQ(m_moments.seen.back(), "raid");
+    EXPECT_EQ(ValueOf(m_moments.GetMessages().back(), "MISSION"), "raid_title");
+    EXPECT_EQ(ValueOf(m_moments.GetMessages().back(), "DESC"), "Noted");
+    EXPECT_FALSE(Country("VEL").GetActiveMission().HasMission());
+    // Nothing of the mission's effect ran.
+    EXPECT_EQ(EffectMoments().size(), 3u);
+}
+
+// A subsidy is told after the relation changed; a takeover before the
+// joiner leads its side.
+TEST_F(PopupMomentsTest, SubsidiesAreToldAfterTheRelationTakeoversBeforeTheLead) {
+    Situation("VEL", ESight::UNSEEN);
+    m_moments.snapshot = [] { return std::string(Status("ORM", "VEL").HasSubsidies() ? "paid" : "unpaid"); };
+    SubsidyWithdrawn("ORM", "VEL");
+    EXPECT_EQ(m_moments.seen, (std::vector<std::string>{"paid", "unpaid"}));
+    m_moments.seen.clear();
+    m_moments.snapshot = [] {
+        const CWar& war = *GetGameWars().back();
+        return war.GetDefenderLeader().GetText() + (war.IsDefender(CProvinceWorld::Tag("VEL")) ? " joined" : "");
+    };
+    JoinsWar({"TAM"}, {"ORM"}, "VEL", false);
+    EXPECT_EQ(m_moments.seen, std::vector<std::string>{"ORM"});
+    EXPECT_EQ(GetGameWars().back()->GetDefenderLeader(), Tag("VEL"));
+}
+
+// The landed command gives up its own country's mission only: the others
+// keep theirs, and only the holder's player hears of it.
+TEST_F(PopupMomentsTest, ACancelGivesUpTheHoldersMissionOnly) {
+    Country("ORM").GetActiveMission().Choose(Tag("ORM"), "");
+    MissionCancelledBy("VEL");
+    EXPECT_TRUE(Country("ORM").GetActiveMission().HasMission());
+    MissionCancelledBy("TAM");
+    EXPECT_FALSE(Country("TAM").GetActiveMission().HasMission());
+    ASSERT_EQ(m_moments.GetMessages().size(), 1u);
+    EXPECT_EQ(m_moments.GetMessages().front().GetFirstTag(), Tag("VEL"));
+}
+
+// --- the province's answers ------------------------------------------------------------------
+
+class ProvinceAnswersTest : public PopupAnswersTest {
+protected:
+    // A live combat in the province with the units on their sides; the
+    // province points at it while the test holds it.
+    template <class TCombat>
+    std::shared_ptr<TCombat> Live(int32_t province, std::vector<CUnit*> attackers, std::vector<CUnit*> defenders) {
+        auto combat = std::make_shared<CPlacedCombat<TCombat>>(P(province), "ORM", "TAM");
+        for (CUnit* unit : attackers) combat->GetAttacker().GetUnits().Add(unit);
+        for (CUnit* unit : defenders) combat->GetDefender().GetUnits().Add(unit);
+        if constexpr (std::is_same_v<TCombat, CSiegeCombat>)
+            P(province).OnSiegeStarted(combat);
+        else
+            P(province).SetCombat(combat);
+        return combat;
+    }
+    std::vector<std::string> Answer(const FMessageCallback& answer, const char* first, const char* second,
+                                    int32_t province) {
+        m_answers.calls.clear();
+        const CMessage message(FindMessageType("ATTACKUS"), MessageParameterList(), Tag(first), &P(province),
+                               Tag(second));
+        // Both answers close the popup.
+        for (int32_t chosen : {0, 1}) {
+            EXPECT_FALSE(answer(message, chosen));
+            if (chosen == 0) m_first = m_answers.calls;
+        }
+        return m_first;
+    }
+    std::vector<std::string> m_first;
+};
+
+TEST_F(ProvinceAnswersTest, TheBattlesAnswerSelectsThePlayersFirstUnitOnItsSideFirst) {
+    CArmy& foreign = Army("ORM", 3, "Foreign");
+    CArmy& front = Army("VEL", 3, "Front");
+    CArmy& back = Army("VEL", 3, "Back");
+    const auto battle = Live<CLandCombat>(3, {&foreign, &front}, {&back});
+    const FMessageCallback answer = BindCombatMessage(3);
+    const struct {
+        const char* name;
+        const char* first;
+        const char* second;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"the player attacks", "VEL", "ORM", {"clear", "select Front", "centre 3"}},
+        {"the player defends", "ORM", "VEL", {"clear", "select Back", "centre 3"}},
+        {"the player named in neither", "ORM", "TAM", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Answer(answer, c.first, c.second, 3), c.calls);
+    }
+    // None of the player's units in the battle: nothing.
+    battle->GetAttacker().GetUnits().Remove(&front);
+    battle->GetDefender().GetUnits().Remove(&back);
+    EXPECT_EQ(Answer(answer, "VEL", "ORM", 3), std::vector<std::string>{});
+}
+
+TEST_F(ProvinceAnswersTest, TheSiegesAnswerSelectsTheBesiegerInPlaceOrGoesToTheProvince) {
+    CArmy& besieger = Army("VEL", 3, "Besieger");
+    const auto siege = Live<CSiegeCombat>(3, {&besieger}, {});
+    const FMessageCallback answer = BindSiegeMessage(3);
+    const std::vector<std::string> province = {"clear", "centre 3", "select " + P(3).GetName()};
+    EXPECT_EQ(Answer(answer, "VEL", "ORM", 3), (std::vector<std::string>{"clear", "select Besieger"}));
+    EXPECT_EQ(Answer(answer, "ORM", "VEL", 3), province);
+    EXPECT_EQ(Answer(answer, "ORM", "TAM", 3), std::vector<std::string>{});
+    // A besieger already selected is left as it is.
+    besieger.SetSelected(true);
+    EXPECT_EQ(Answer(answer, "VEL", "ORM", 3), std::vector<std::string>{});
+}
+
+// A log entry kept past its combat finds the province and goes there; one
+// whose province is gone does nothing.
+TEST_F(ProvinceAnswersTest, AnAnswerPastItsCombatGoesToTheProvince) {
+    CArmy& army = Army("VEL", 3, "Army");
+    std::unique_ptr<CMessage> entry;
+    {
+        const auto battle = Live<CLandCombat>(3, {&army}, {});
+        entry = CFunctionMessage(CMessage(FindMessageType("ATTACKTHEM"), MessageParameterList(), Tag("VEL"), &P(3),
+                                          Tag("ORM")),
+                                 BindCombatMessage(3))
+                    .Clone();
+    }
+    m_answers.calls.clear();
+    EXPECT_FALSE(entry->Activate());
+    EXPECT_EQ(m_answers.calls, (std::vector<std::string>{"clear", "centre 3", "select " + P(3).GetName()}));
+    P(3).SetSelected(true);
+    m_answers.calls.clear();
+    entry->Activate();
+    EXPECT_EQ(m_answers.calls, (std::vector<std::string>{"clear", "centre 3"}));
+    m_answers.calls.clear();
+    EXPECT_FALSE(BindSiegeMessage(999)(*entry, 0));
+    EXPECT_FALSE(BindCombatMessage(0)(*entry, 0));
+    EXPECT_TRUE(m_answers.calls.empty());
 }
 
 // Chat lines were looked up as text keys, each new line adding an entry

@@ -568,6 +568,31 @@ TEST_F(MessageDialogWorld, NewColonyButtonsWithoutAnAnswerOnlyClose) {
     }
 }
 
+// The owners that tell of their own changes (ideas, governments, rebels'
+// demands, subsidies, takeovers, decisions, event options, missions) bind
+// no answer: should one of their types ever take the new-colony layout,
+// its two buttons only close it and post nothing.
+TEST_F(MessageDialogWorld, NewColonyButtonsOfOwnersWithoutAnAnswerOnlyClose) {
+    const char* const keys[] = {"NEWIDEAWE", "NEWFOGOTHER", "REBELACCEPTANCEUS", "WARSUBSIDIES",
+                                "ALLYTAKEOVER", "PROVDECISIONUS", "EVENTHAPPENUS", "MISSIONCANCELUS"};
+    std::string types;
+    for (const char* key : keys) types += std::string(key) + " = { popup = yes }\r\n";
+    Read(types, [](CReader& r) { GetMessageHandler()->ReadMessageTypes(r); });
+    for (const char* key : keys) {
+        GetMessageHandler()->Find(key)->SetPopupKind(CMessageType::POPUP_NEW_COLONY);
+        for (const char* button : {"GotoButton", "NewColSendButton"}) {
+            SCOPED_TRACE(std::string(key) + " " + button);
+            auto popup = Popup(Msg(key, Params({{"COUNTRY", "Velmar"}}), "VEL"));
+            ASSERT_FALSE(popup->HasCallback());
+            popup->GetWindow()->GetButton(button)->Enable();
+            popup->GetWindow()->GetButton(button)->Click();
+            EXPECT_FALSE(popup->IsActive());
+        }
+        GetMessageHandler()->Find(key)->SetPopupKind(CMessageType::POPUP_DEFAULT);
+    }
+    EXPECT_TRUE(m_local.empty());
+}
+
 // The rename was posted on commit and again from the destructor, for any
 // owned province: now once per new name, for the player's own colony, on
 // Return or a closing button, never at teardown.
