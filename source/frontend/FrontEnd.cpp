@@ -8,6 +8,7 @@
 #include "frontend/FrontEndState.h"
 #include "frontend/FrontEndView.h"
 #include "frontend/GameSetupStandIn.h"
+#include "frontend/MultiplayerMode.h"
 #include "frontend/SettingsScreen.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
@@ -156,7 +157,7 @@ void CFrontEnd::Enter() {
         else
             m_views[static_cast<size_t>(index)]->Hide();
     };
-    // The set-up screen's place until its own screen comes.
+    // The set-up screen's place until its own screen comes (built on "lobby").
     place(VIEW_GAME_SETUP, std::make_unique<CGameSetupStandIn>(this), false);
     FrontEndTimingLine("restor42");
     place(VIEW_MULTIPLAYER_MENU, std::make_unique<CWindowView>(this, GetSubWindow("multiplayer_menu")), false);
@@ -301,6 +302,8 @@ void CFrontEnd::OnExit() {
 }
 
 CKT7Application& CFrontEnd::GetApplication() const { return m_application; }
+
+CScene& CFrontEnd::GetScene() { return GetGui().GetScene(); }
 
 int32_t CFrontEnd::GetCurrentViewIndex() const { return m_currentView; }
 
@@ -495,12 +498,16 @@ void CFrontEnd::WriteLaunchBlock() const {
     const std::string date = state.GetCurrentDate().ToString();
     const std::string country = state.GetPlayerTag().GetName();
     std::string block;
-    if (IsMultiplayer())
+    if (IsMultiplayerLaunch())
         block = "\n\n\t\t[[ Launching MULTIPLAYER-game ]]\n\tServer: " + std::string(m_gameInfo.IsHost() ? "yes" : "no") +
                 "\n\tStart-date: " + date + "\n\tCountry: " + country + "\n\n";
     else
         block = "\n\n\t\t[[ Launching SINGLEPLAYER-game ]]\n\tStart-date: " + date + "\n\tCountry: " + country + "\n\n";
     LogLine(LOG_GAME, "frontend", 5) << block;
+}
+
+bool CFrontEnd::IsMultiplayerLaunch() const {
+    return GetMultiplayerMode() != MULTIPLAYER_MODE_SINGLE || IsMultiplayer();
 }
 
 void CFrontEnd::LaunchGame() {
@@ -512,7 +519,7 @@ void CFrontEnd::LaunchGame() {
         m_application.CreateGraphicalMap();
         WriteLaunchBlock();
         state.DropAbsentHumans();
-        auto game = std::make_unique<CInGameIdler>(m_application, IsMultiplayer(), m_gameInfo);
+        auto game = std::make_unique<CInGameIdler>(m_application, IsMultiplayerLaunch(), m_gameInfo);
         const SFrontEndHooks& hooks = m_application.GetFrontEndHooks();
         if (hooks.prepareGame) hooks.prepareGame(*game);
         game->StartGameSteps();

@@ -27,6 +27,7 @@ class CKT7Application;
 class CKeyboard;
 class CMouse;
 class CProvince;
+class CScene;
 class CTextLabel;
 template <class T>
 class CButtonObserverGlue;
@@ -88,6 +89,8 @@ public:
     void OnExit();
 
     CKT7Application& GetApplication() const;
+    // The scene the front end's windows and their 3D parts live in.
+    CScene& GetScene();
     // The current view and a view of the table (null for an empty entry).
     int32_t GetCurrentViewIndex() const;
     CFrontEndView* GetView(int32_t index) const;
@@ -152,6 +155,9 @@ private:
     // The province under the screen point, when it has an owner.
     CProvince* PickOwnedProvince(int32_t x, int32_t y) const;
     void WriteLaunchBlock() const;
+    // The launch is a network game's: the menus chose one (the multiplayer
+    // mode), or the session is a host's or a client's.
+    bool IsMultiplayerLaunch() const;
     void UpdateTooltip();
     // The busy or the normal cursor.
     void SetCursor(int32_t cursor) const;
