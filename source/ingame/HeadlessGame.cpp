@@ -954,6 +954,9 @@ void CHeadlessFrontEnd::StartGame() {
     if (m_options.drawn) {
         auto drawn = std::make_unique<CInGameIdler>(m_application, IsMultiplayer(), SLaunchRecord());
         PrepareDrawnGame(*drawn, m_options, m_result);
+        // A front end the game comes back to is watched as this game is.
+        SFrontEndHooks& hooks = m_application.GetFrontEndHooks();
+        if (!hooks.frameWatcher && m_options.watcher) hooks.frameWatcher = WatchDrawnFrames(*m_options.watcher, m_result);
         drawn->StartGameSteps();
         ReportDrawnGameStart(*drawn, m_options, m_result);
         m_application.SetIdler(drawn.release());
