@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/FrontEndHooks.h"
 #include "gui/Application.h"
 #include "settings/Version.h"
 
@@ -84,6 +85,10 @@ public:
     // run-time ids (the units, loans and agents it makes); every later new
     // game starts from there again, as a fresh program would.
     void MarkFirstGameIds();
+    // A game has started since the last reset (every launch marks it, the
+    // reset clears it): the front end a game comes back to resets it first.
+    bool HasGameStartedSinceReset() const { return m_gameStartedSinceReset; }
+    void MarkGameStarted() { m_gameStartedSinceReset = true; }
 
     // The map's clean-up (the provinces' pixel lists released) with its
     // Timing lines; with the world (graphical runs, before the front end)
@@ -105,6 +110,14 @@ public:
     };
     void SetHistoryHooks(SHistoryHooks hooks) { m_historyHooks = std::move(hooks); }
     const SHistoryHooks& GetHistoryHooks() const { return m_historyHooks; }
+    // --- what outlives the front end ---------------------------------------
+    // The multiplayer mode the menus chose (EMultiplayerMode); it belongs to
+    // the running program, not to a game, and survives a new game.
+    int32_t GetMultiplayerMode() const { return m_multiplayerMode; }
+    void SetMultiplayerMode(int32_t mode) { m_multiplayerMode = mode; }
+    // The program's additions to every front end's screens.
+    SFrontEndHooks& GetFrontEndHooks() { return m_frontEndHooks; }
+
     // The program's databases, the map and the defines; run by the teardown
     // in its place (the program installs it).
     void SetDatabaseTeardown(std::function<void()> teardown) { m_databaseTeardown = std::move(teardown); }
@@ -132,6 +145,9 @@ private:
     int32_t m_firstGameIdCounter = -1;
     std::function<void()> m_databaseTeardown;
     std::unique_ptr<CKT7Gui> m_gui;
+    int32_t m_multiplayerMode = 0;
+    bool m_gameStartedSinceReset = false;
+    SFrontEndHooks m_frontEndHooks;
 };
 
 // The six counters a save stores back to 1 (monarchs, cardinals, leaders,
