@@ -339,6 +339,14 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"ledger_o-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"ledger_d-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"ledger_manuever", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    // The settings screens and the credits.
+    {"menu_settings", "windowType", IsWindowGuiType},
+    {"menu_settings_ingame", "windowType", IsWindowGuiType},
+    {"CreditsWindow", "windowType", IsWindowGuiType},
+    {"CreditsText", "instantTextBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
+    {"CreditsTextBold", "instantTextBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -609,6 +617,28 @@ const SHardWiredElements kHardWiredElements[] = {
       "current_tech_level"}},
     // The pending-offer bar's icon.
     {"diplomessageicon_entry_window", {"diplomessageicon_button", "flag"}},
+    // The settings screens' tabs (a sub-window as WINDOW/SUB) and the credits.
+    {"menu_settings",
+     {"ApplyButton", "BackButton", "settings_tab_1", "settings_tab_2", "settings_tab_3", "settings_tab_4",
+      "menu_settings_GAME", "menu_settings_VIDEO", "menu_settings_AUDIO", "menu_settings_CONTROLS"}},
+    {"menu_settings/menu_settings_GAME", {"decrease_autosave_button", "increase_autosave_button", "autosave_value"}},
+    {"menu_settings/menu_settings_VIDEO",
+     {"decrease_resolution_button", "increase_resolution_button", "resolution_value", "decrease_refreshrate_button",
+      "increase_refreshrate_button", "refreshrate_value", "decrease_multisample_button", "increase_multisample_button",
+      "multisample_value", "gamma_slider", "shadows_checkbox", "trees_checkbox", "water_checkbox", "onmap_checkbox"}},
+    {"menu_settings/menu_settings_AUDIO", {"mastervolume_slider", "effectvolume_slider", "musicvolume_slider", "ambient_slider"}},
+    {"menu_settings/menu_settings_CONTROLS", {"scrollspeed_slider", "zoomspeed_slider"}},
+    {"menu_settings_ingame",
+     {"ApplyButton", "BackButton", "settings_tab_1", "settings_tab_2", "settings_tab_3", "settings_tab_4",
+      "menu_settings_GAME", "menu_settings_VIDEO", "menu_settings_AUDIO", "menu_settings_CONTROLS"}},
+    {"menu_settings_ingame/menu_settings_GAME", {"decrease_autosave_button", "increase_autosave_button", "autosave_value"}},
+    {"menu_settings_ingame/menu_settings_VIDEO",
+     {"decrease_resolution_button", "increase_resolution_button", "resolution_value", "decrease_refreshrate_button",
+      "increase_refreshrate_button", "refreshrate_value", "decrease_multisample_button", "increase_multisample_button",
+      "multisample_value", "gamma_slider", "shadows_checkbox", "trees_checkbox", "water_checkbox", "onmap_checkbox"}},
+    {"menu_settings_ingame/menu_settings_AUDIO", {"mastervolume_slider", "effectvolume_slider", "musicvolume_slider", "ambient_slider"}},
+    {"menu_settings_ingame/menu_settings_CONTROLS", {"scrollspeed_slider", "zoomspeed_slider"}},
+    {"CreditsWindow", {"back_button"}},
 };
 
 const char* GuiCheckKeyword(const CGuiType& type) {
@@ -857,7 +887,12 @@ int RunGuiCheck(const std::vector<std::string>& paths, std::ostream& out, std::o
                                     std::string("no ") + wired.keyword + " \"" + wired.name +
                                         "\", which the game asks for by name"});
         for (const SHardWiredElements& wired : kHardWiredElements) {
-            const auto* window = dynamic_cast<const CWindowType*>(gui.GetType(wired.window));
+            // "WINDOW/SUB": the sub-window type SUB of the window type.
+            const std::string path = wired.window;
+            const size_t slash = path.find('/');
+            const auto* window = dynamic_cast<const CWindowType*>(gui.GetType(path.substr(0, slash)));
+            if (window && slash != std::string::npos)
+                window = window->GetChildTypes().FindAs<const CWindowType>(path.substr(slash + 1));
             if (!window) continue;
             const std::vector<std::string>& names = window->GetAllChildNames();
             for (const char* element : wired.elements)

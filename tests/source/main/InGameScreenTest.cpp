@@ -377,7 +377,7 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
     ASSERT_NE(m_screen->GetSettingsScreen(), nullptr);
     ASSERT_NE(m_screen->GetOutliner(), nullptr);
     EXPECT_FALSE(m_screen->GetConsole()->IsOpen());
-    EXPECT_FALSE(m_screen->GetSettingsScreen()->IsOpen());
+    EXPECT_FALSE(m_screen->GetSettingsScreen()->IsShown());
     EXPECT_EQ(m_screen->GetCountryTabs().size(), 8u);
     EXPECT_EQ(m_screen->GetSiegeView(), nullptr);
     EXPECT_EQ(m_screen->GetCombatView(), nullptr);
@@ -393,7 +393,7 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
     // The options button opens the settings screen over the closed menu.
     m_screen->ToggleMenu();
     m_screen->OnOptionsButton();
-    EXPECT_TRUE(m_screen->GetSettingsScreen()->IsOpen());
+    EXPECT_TRUE(m_screen->GetSettingsScreen()->IsShown());
     CFixedWindow* menu = m_screen->GetMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->GetSubWindow("menu_panel"), nullptr);
