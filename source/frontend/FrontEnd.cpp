@@ -105,7 +105,7 @@ void CFrontEnd::Enter() {
     // Back from a game: the one reset every new game goes through, now that
     // the game's screen has left (a chronicle that reset it already leaves
     // nothing to do).
-    if (state.IsInGame()) {
+    if (m_application.HasGameStartedSinceReset()) {
         CBusyCursor busy(*this);
         m_application.NewGame(true);
     }
