@@ -107,6 +107,8 @@ public:
     void SetVsync(bool vsync) { m_vsync = vsync; }
     // The configured sample count as read (the probe corrects it).
     int32_t GetMultisamplingSetting() const { return m_multisampling; }
+    // The sample count the next start asks for (0: none).
+    void SetMultisampling(int32_t samples) { m_multisampling = samples; }
     int32_t GetAnisotropicFiltering() const { return m_anisotropicFiltering; }
 
     // Probe results.

@@ -400,8 +400,8 @@ void CInGameIdler::CreateViews() {
     if (!m_provinceView) m_provinceView = std::make_unique<CInGameView>();
     // A panel is made closed, its overview the body.
     if (!m_provincePanel) m_provinceView->Close();
-    m_settingsScreen = std::make_unique<CIngameSettingsScreen>();
-    m_settingsScreen->Close();
+    m_settingsScreen = std::make_unique<CIngameSettingsScreen>(*this);
+    m_settingsScreen->Hide();
     m_outliner = std::make_unique<COutLiner>(*this);
 }
 
@@ -529,7 +529,7 @@ void CInGameIdler::WatchSettledDay(CGameState& state) {
 
 void CInGameIdler::UpdateOpenWindows() {
     if (m_console && m_console->IsOpen()) m_console->KeepOnTop();
-    if (m_settingsScreen && m_settingsScreen->IsOpen()) m_settingsScreen->Update();
+    if (m_settingsScreen && m_settingsScreen->IsShown()) m_settingsScreen->Update();
     if (m_outliner) m_outliner->Update();
     if (m_gotoBox) m_gotoBox->Update();
 }
@@ -1088,7 +1088,7 @@ void CInGameIdler::CentreOnProvince(const CProvince& province) {
 }
 
 void CInGameIdler::OnOptionsButton() {
-    if (m_settingsScreen) m_settingsScreen->Open();
+    if (m_settingsScreen) m_settingsScreen->Show();
     if (m_menu)
         for (const char* name : {"menu_panel", "menu_save", "menu_message_settings"})
             if (CFixedWindow* window = m_menu->GetSubWindow(name)) window->Hide();

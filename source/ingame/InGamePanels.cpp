@@ -278,10 +278,10 @@ void CInGameIdler::CloseMenu() {
     bool subPage = false;
     for (const char* name : {"menu_save", "menu_message_settings"})
         if (CFixedWindow* page = m_menu->GetSubWindow(name); page && page->IsVisible()) subPage = true;
-    if (m_settingsScreen && m_settingsScreen->IsOpen()) subPage = true;
+    if (m_settingsScreen && m_settingsScreen->IsShown()) subPage = true;
     subPage = subPage && m_menu->IsVisible();
     m_menu->Hide();
-    if (m_settingsScreen) m_settingsScreen->Close();
+    if (m_settingsScreen) m_settingsScreen->Hide();
     if (subPage) ToggleMenu();
 }
 

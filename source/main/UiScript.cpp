@@ -108,6 +108,19 @@ CGuiObject* FindShownGuiObject(const std::string& path) {
     return nullptr;
 }
 
+// The newest top-level instant text box of the name, shown or hidden; null
+// when there is none.
+const CInstantTextBox* FindInstantTextBox(const std::string& name) {
+    const CGameState* state = GetGameState();
+    CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+    if (!screen || name.find('/') != std::string::npos) return nullptr;
+    for (CGuiObject* object : screen->GetGui().GetObjects())
+        if (const auto* box = dynamic_cast<const CInstantTextBox*>(object);
+            box && !box->IsRemoved() && box->GetName() == name)
+            return box;
+    return nullptr;
+}
+
 // Where a click on the element lands: a button's the middle of its picture
 // from its top-left corner on the screen, by the element's own size (a
 // framed picture takes it) or else its sprite's; a check box's the middle of
@@ -368,7 +381,12 @@ void CUiScriptRun::AddVerbs() {
         const CGuiObject* element = FindShownGuiObject(words[1]);
         const auto* button = dynamic_cast<const CButton*>(element);
         out << "state " << words[1] << " "
-            << (!element ? "hidden" : !button ? "none" : button->IsEnabled() ? "enabled" : "disabled") << "\n";
+            << (!element ? "hidden" : !button ? "none" : button->IsEnabled() ? "enabled" : "disabled");
+        // A free instant text box (a credits line) also says where it
+        // stands, shown or not ("... hidden at 0 240").
+        if (const CInstantTextBox* box = FindInstantTextBox(words[1]))
+            out << " at " << box->GetPosition().x << " " << box->GetPosition().y;
+        out << "\n";
         return true;
     });
     reader.AddVerb("element", [](FWords words, std::ostream& out, std::string& error) {

@@ -341,6 +341,14 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"ledger_manuever", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     // The front end's root window over the map.
     {"country_selection_panel", "windowType", IsWindowGuiType},
+    // The settings screens and the credits.
+    {"menu_settings", "windowType", IsWindowGuiType},
+    {"menu_settings_ingame", "windowType", IsWindowGuiType},
+    {"CreditsWindow", "windowType", IsWindowGuiType},
+    {"CreditsText", "instantTextBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
+    {"CreditsTextBold", "instantTextBoxType",
+     [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -618,6 +626,28 @@ const SHardWiredElements kHardWiredElements[] = {
     {"country_selection_panel/mainmenu_panel",
      {"settings_button", "single_player_button", "multi_player_button", "nudge_button", "credits_button",
       "tutorial_button", "exit_button"}},
+    // The settings screens' tabs (a sub-window as WINDOW/SUB) and the credits.
+    {"menu_settings",
+     {"ApplyButton", "BackButton", "settings_tab_1", "settings_tab_2", "settings_tab_3", "settings_tab_4",
+      "menu_settings_GAME", "menu_settings_VIDEO", "menu_settings_AUDIO", "menu_settings_CONTROLS"}},
+    {"menu_settings/menu_settings_GAME", {"decrease_autosave_button", "increase_autosave_button", "autosave_value"}},
+    {"menu_settings/menu_settings_VIDEO",
+     {"decrease_resolution_button", "increase_resolution_button", "resolution_value", "decrease_refreshrate_button",
+      "increase_refreshrate_button", "refreshrate_value", "decrease_multisample_button", "increase_multisample_button",
+      "multisample_value", "gamma_slider", "shadows_checkbox", "trees_checkbox", "water_checkbox", "onmap_checkbox"}},
+    {"menu_settings/menu_settings_AUDIO", {"mastervolume_slider", "effectvolume_slider", "musicvolume_slider", "ambient_slider"}},
+    {"menu_settings/menu_settings_CONTROLS", {"scrollspeed_slider", "zoomspeed_slider"}},
+    {"menu_settings_ingame",
+     {"ApplyButton", "BackButton", "settings_tab_1", "settings_tab_2", "settings_tab_3", "settings_tab_4",
+      "menu_settings_GAME", "menu_settings_VIDEO", "menu_settings_AUDIO", "menu_settings_CONTROLS"}},
+    {"menu_settings_ingame/menu_settings_GAME", {"decrease_autosave_button", "increase_autosave_button", "autosave_value"}},
+    {"menu_settings_ingame/menu_settings_VIDEO",
+     {"decrease_resolution_button", "increase_resolution_button", "resolution_value", "decrease_refreshrate_button",
+      "increase_refreshrate_button", "refreshrate_value", "decrease_multisample_button", "increase_multisample_button",
+      "multisample_value", "gamma_slider", "shadows_checkbox", "trees_checkbox", "water_checkbox", "onmap_checkbox"}},
+    {"menu_settings_ingame/menu_settings_AUDIO", {"mastervolume_slider", "effectvolume_slider", "musicvolume_slider", "ambient_slider"}},
+    {"menu_settings_ingame/menu_settings_CONTROLS", {"scrollspeed_slider", "zoomspeed_slider"}},
+    {"CreditsWindow", {"back_button"}},
 };
 
 // The window type of a name, or WINDOW/SUB/... one of its sub-windows' types.

@@ -70,6 +70,10 @@ bool IsDataFileName(const std::string& name) {
     if (dot == std::string::npos) return false;
     std::string extension = name.substr(dot);
     ToLower(extension);
+    // The credits are plain lines of text, not the data-file language.
+    std::string lower = name;
+    ToLower(lower);
+    if (lower == "credits.txt") return false;
     return extension == ".txt" || extension == ".gui" || extension == ".gfx" || extension == ".sfx" ||
            extension == ".map";
 }

@@ -24,7 +24,8 @@ int RunFromBinary(const std::string& path, std::ostream& out, std::ostream& err)
 // The command line: kt7data check PATH... | fmt FILE | to-binary FILE | from-binary FILE.
 int RunKt7Data(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// Whether check reads a file of this name when it meets it in a folder.
+// Whether check reads a file of this name when it meets it in a folder (the
+// plain-text credits are none).
 bool IsDataFileName(const std::string& name);
 // Whether check reads a file of this name as a list of names (the graphical
 // culture types, the flag atlas's list of flag pictures).

@@ -23,6 +23,7 @@
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "game/KT7Gui.h"
+#include "gui/Scrollbar.h"
 #include "gui/Button.h"
 #include "gui/FixedWindow.h"
 #include "gui/TextLabel.h"
@@ -170,6 +171,35 @@ TEST_F(InGameScreenTest, EnteredPausedWithTheWholeMapQueuedAndItsWindowsBuilt) {
     EXPECT_FALSE(m_screen->IsPaused());
     m_screen->Update();
     EXPECT_FALSE(m_screen->GetPauseText()->IsVisible());
+    m_screen->Leave();
+}
+
+// The options button shows the in-game settings over the menu: its volume
+// sliders act every frame, and Back puts the volumes back, hides the screen
+// and returns to the menu's main page.
+TEST_F(InGameScreenTest, TheInGameSettingsActAtOnceAndBackReturnsToTheMenu) {
+    ASSERT_NO_FATAL_FAILURE(Launch(true));
+    m_screen->Enter();
+    m_screen->ToggleMenu();
+    m_screen->OnOptionsButton();
+    CIngameSettingsScreen* settings = m_screen->GetSettingsScreen();
+    ASSERT_TRUE(settings->IsShown());
+    ASSERT_NE(settings->GetWindow(), nullptr);
+    EXPECT_EQ(settings->GetWindow()->GetName(), "menu_settings_ingame");
+    CFixedWindow* audio = settings->GetWindow()->GetSubWindow("menu_settings_AUDIO");
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audio->GetScrollbar("mastervolume_slider"), nullptr);
+    GetSettings().SetMasterVolume(80.0f);
+    audio->GetScrollbar("mastervolume_slider")->SetValue(30.0f, true);
+    m_screen->Update();
+    EXPECT_EQ(GetSettings().GetMasterVolume(), 30.0f);
+    settings->GetWindow()->GetButton("BackButton")->Click();
+    EXPECT_FALSE(settings->IsShown());
+    EXPECT_FALSE(settings->GetWindow()->IsVisible());
+    // Back puts back what Show loaded (the default 100), not what was set since.
+    EXPECT_EQ(GetSettings().GetMasterVolume(), 100.0f);
+    EXPECT_TRUE(m_screen->GetMenu()->IsVisible());
+    EXPECT_TRUE(m_screen->GetMenu()->GetSubWindow("menu_panel")->IsVisible());
     m_screen->Leave();
 }
 
@@ -377,7 +407,7 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
     ASSERT_NE(m_screen->GetSettingsScreen(), nullptr);
     ASSERT_NE(m_screen->GetOutliner(), nullptr);
     EXPECT_FALSE(m_screen->GetConsole()->IsOpen());
-    EXPECT_FALSE(m_screen->GetSettingsScreen()->IsOpen());
+    EXPECT_FALSE(m_screen->GetSettingsScreen()->IsShown());
     EXPECT_EQ(m_screen->GetCountryTabs().size(), 8u);
     EXPECT_EQ(m_screen->GetSiegeView(), nullptr);
     EXPECT_EQ(m_screen->GetCombatView(), nullptr);
@@ -393,7 +423,7 @@ TEST_F(InGameScreenTest, TheViewsWaitClosedAndFollowTheScreen) {
     // The options button opens the settings screen over the closed menu.
     m_screen->ToggleMenu();
     m_screen->OnOptionsButton();
-    EXPECT_TRUE(m_screen->GetSettingsScreen()->IsOpen());
+    EXPECT_TRUE(m_screen->GetSettingsScreen()->IsShown());
     CFixedWindow* menu = m_screen->GetMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->GetSubWindow("menu_panel"), nullptr);

@@ -137,7 +137,8 @@ TEST(Kt7DataCheck, ReportsReferencesDefinedNowhere) {
 TEST(Kt7DataCheck, KnowsTheDataFileNames) {
     for (const char* name : {"a.txt", "a.gui", "a.gfx", "a.sfx", "a.map", "A.TXT", "x.y.Gfx"})
         EXPECT_TRUE(IsDataFileName(name)) << name;
-    for (const char* name : {"a.csv", "a.txt~", "txt", "a.mapx", "a.dds"}) EXPECT_FALSE(IsDataFileName(name)) << name;
+    for (const char* name : {"a.csv", "a.txt~", "txt", "a.mapx", "a.dds", "credits.txt", "Credits.TXT"})
+        EXPECT_FALSE(IsDataFileName(name)) << name;
 }
 
 TEST(Kt7DataFmt, PrintsTheCanonicalTextOrRefusesBrokenData) {
