@@ -339,6 +339,19 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"ledger_o-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"ledger_d-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"ledger_manuever", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    // The game set-up screen: its window, a bookmark's row, the options, a
+    // chat row, the shields and their places.
+    {"lobby", "windowType", IsWindowGuiType},
+    {"bookmark_entry", "windowType", IsWindowGuiType},
+    {"option_window", "windowType", IsWindowGuiType},
+    {"lobby_chat_text", "windowType", IsWindowGuiType},
+    {"shield", "guiButtonType", IsGuiButtonGuiType},
+    {"war_shield", "guiButtonType", IsGuiButtonGuiType},
+    {"shield_position", "positionType", IsPositionGuiType},
+    {"shield_offset", "positionType", IsPositionGuiType},
+    {"warshield_offset", "positionType", IsPositionGuiType},
+    {"warshield_position", "positionType", IsPositionGuiType},
+    {"alliesshield_position", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
