@@ -339,6 +339,8 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"ledger_o-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"ledger_d-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"ledger_manuever", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    // The front end's root window over the map.
+    {"country_selection_panel", "windowType", IsWindowGuiType},
     // The game set-up screen: its window, a bookmark's row, the options, a
     // chat row, the shields and their places.
     {"lobby", "windowType", IsWindowGuiType},
@@ -622,7 +624,26 @@ const SHardWiredElements kHardWiredElements[] = {
       "current_tech_level"}},
     // The pending-offer bar's icon.
     {"diplomessageicon_entry_window", {"diplomessageicon_button", "flag"}},
+    // The front end's root window, its sub-windows and the main menu's
+    // buttons (a sub-window as WINDOW/SUB).
+    {"country_selection_panel",
+     {"version_label", "mainmenu_panel", "lobby", "multiplayer_menu", "multiplayer_connect_menu", "tutorial_panel"}},
+    {"country_selection_panel/mainmenu_panel",
+     {"settings_button", "single_player_button", "multi_player_button", "nudge_button", "credits_button",
+      "tutorial_button", "exit_button"}},
 };
+
+// The window type of a name, or WINDOW/SUB/... one of its sub-windows' types.
+const CWindowType* FindHardWiredWindow(const CGui& gui, const std::string& path) {
+    size_t slash = path.find('/');
+    const auto* window = dynamic_cast<const CWindowType*>(gui.GetType(path.substr(0, slash)));
+    while (window && slash != std::string::npos) {
+        const size_t next = path.find('/', slash + 1);
+        window = window->GetChildTypes().FindAs<CWindowType>(path.substr(slash + 1, next - slash - 1));
+        slash = next;
+    }
+    return window;
+}
 
 const char* GuiCheckKeyword(const CGuiType& type) {
     if (dynamic_cast<const CKT7DialogGuiType*>(&type)) return "kt7dialogtype";
@@ -870,7 +891,7 @@ int RunGuiCheck(const std::vector<std::string>& paths, std::ostream& out, std::o
                                     std::string("no ") + wired.keyword + " \"" + wired.name +
                                         "\", which the game asks for by name"});
         for (const SHardWiredElements& wired : kHardWiredElements) {
-            const auto* window = dynamic_cast<const CWindowType*>(gui.GetType(wired.window));
+            const CWindowType* window = FindHardWiredWindow(gui, wired.window);
             if (!window) continue;
             const std::vector<std::string>& names = window->GetAllChildNames();
             for (const char* element : wired.elements)
