@@ -111,7 +111,10 @@ void CSetCountryControllerCommand::Execute() {
     }
     if (IsUnseating()) {
         // The machine keeps no country (a player lost has no entry left).
-        if (player.machineId != -1) player.tag = CCountryTag();
+        if (player.machineId != -1) {
+            player.tag = CCountryTag();
+            state->MarkPlayersChanged();
+        }
         return;
     }
     if (player.machineId == -1 || !NamesSetupCountry(m_country)) {
@@ -127,6 +130,8 @@ void CSetCountryControllerCommand::Execute() {
         LogLine(LOG_GAME, "controlcommands", 4) << "Human " << player.name << " set as primary local";
     }
     player.tag = m_country;
+    // The set-up screen's panel shows the player's new country.
+    state->MarkPlayersChanged();
     if (m_machineId == state->GetLocalMachineId()) {
         LogLine(LOG_AI, "controlcommands", 5) << "Local player will control " << m_country.GetName();
         state->SetCountryController(m_country, CONTROLLER_LOCAL_HUMAN);
