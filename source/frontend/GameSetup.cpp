@@ -6,6 +6,7 @@
 #include "commands/SetupCommands.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
+#include "country/CountrySession.h"
 #include "country/Monarch.h"
 #include "countryview/ViewText.h"
 #include "data/ChatMessage.h"
@@ -663,6 +664,7 @@ void CGameSetup::Launch() {
         auto* session = new CSession("Launch", SESSION_MODE_LOCAL, nullptr, CVersion(""), "NoAdress");
         owner->GetApplication().SetSession(session);
         owner->SetSession(session);
+        ::SetSession(session);
     }
     if (m_window)
         if (CButton* play = m_window->GetButton("play_button")) play->Disable();
@@ -677,6 +679,7 @@ void CGameSetup::ReturnToInitialSession() {
     auto* initial = new CSession(CKT7Application::kInitialSessionName, SESSION_MODE_LOCAL, nullptr, CVersion(""), "NoAdress");
     owner->GetApplication().SetSession(initial);
     owner->SetSession(initial);
+    ::SetSession(initial);
 }
 
 void CGameSetup::OnBack() {
