@@ -103,7 +103,10 @@ void CSetCountryControllerCommand::Execute() {
     }
     if (IsUnseating()) {
         // The machine keeps no country (a player lost has no entry left).
-        if (player.machineId != -1) player.tag = CCountryTag();
+        if (player.machineId != -1) {
+            player.tag = CCountryTag();
+            state->MarkPlayersChanged();
+        }
         return;
     }
     if (player.machineId == -1 || !NamesSetupCountry(m_country)) {
@@ -119,6 +122,8 @@ void CSetCountryControllerCommand::Execute() {
         LogLine(LOG_GAME, "controlcommands", 4) << "Human " << player.name << " set as primary local";
     }
     player.tag = m_country;
+    // The set-up screen's panel shows the player's new country.
+    state->MarkPlayersChanged();
     if (m_machineId == state->GetLocalMachineId()) {
         LogLine(LOG_AI, "controlcommands", 5) << "Local player will control " << m_country.GetName();
         state->SetCountryController(m_country, CONTROLLER_LOCAL_HUMAN);
@@ -243,30 +248,9 @@ std::unique_ptr<CCommand> CPlayerConnected::CloneCommand(const std::string&) con
 
 // --- bookmarks ---------------------------------------------------------------------------------------------
 
-void SBookmarkChoice::WriteMembers(CWriter& writer) const {
-    writer.WriteString(KW_NAME, name);
-    writer.WriteString(KW_DESC, description);
-    writer.WriteDate(KW_DATE, date);
-    for (const std::string& country : countries) writer.WriteString(KW_COUNTRY, country);
-}
-
-void SBookmarkChoice::ReadToken(CReader& reader, int32_t keyId) {
-    switch (keyId) {
-        case KW_NAME: reader.ReadString(name); return;
-        case KW_DESC: reader.ReadString(description); return;
-        case KW_DATE: reader.ReadDate(date); return;
-        case KW_COUNTRY: {
-            std::string country;
-            if (reader.ReadString(country)) countries.push_back(country);
-            return;
-        }
-        default: CPersistent::ReadToken(reader, keyId); return;
-    }
-}
-
 CSelectBookmark::CSelectBookmark() : CSetupCommand(KW_SELECTBOOKMARK) {}
 
-CSelectBookmark::CSelectBookmark(const SBookmarkChoice& bookmark)
+CSelectBookmark::CSelectBookmark(const CBookmark& bookmark)
     : CSetupCommand(KW_SELECTBOOKMARK), m_bookmark(bookmark) {}
 
 CSelectBookmark::CSelectBookmark(const CSelectBookmark& other) : CSetupCommand(other), m_bookmark(other.m_bookmark) {}
@@ -278,7 +262,7 @@ void CSelectBookmark::WriteMembers(CWriter& writer) const {
 
 void CSelectBookmark::ReadToken(CReader& reader, int32_t keyId) {
     if (keyId == KW_BOOKMARK) {
-        m_bookmark = SBookmarkChoice();
+        m_bookmark = CBookmark();
         reader.ReadObject(m_bookmark);
         return;
     }
@@ -365,6 +349,13 @@ std::unique_ptr<CCommand> CSetGamePlayOptions::CloneCommand(const std::string&) 
     return std::make_unique<CSetGamePlayOptions>(*this);
 }
 
+void RecountCountryTotals() {
+    if (const CCountryDatabase* table = GetCountryDatabase()) {
+        for (int32_t index = 0; index < table->GetCount(); ++index)
+            if (CCountry* country = table->GetCountryByIndex(index)) country->UpdateProvinceTotals();
+    }
+}
+
 // --- sethistoricaldate -------------------------------------------------------------------------------------
 
 CSetHistoryDate::CSetHistoryDate() : CSetupCommand(KW_SETHISTORICALDATE) {}
@@ -395,10 +386,7 @@ void CSetHistoryDate::Execute() {
     const CKT7Date from = state->GetCurrentDate();
     state->SetCurrentDate(m_date);
     GetHistoryDatabase().Execute(from, m_date);
-    if (const CCountryDatabase* table = GetCountryDatabase()) {
-        for (int32_t index = 0; index < table->GetCount(); ++index)
-            if (CCountry* country = table->GetCountryByIndex(index)) country->UpdateProvinceTotals();
-    }
+    RecountCountryTotals();
     // Every province in the centre of trade that suits it among those that
     // stand on the date: the centres the history founded and ended on the
     // way moved provinces one by one, so that the date reached by way of

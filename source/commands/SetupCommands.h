@@ -12,6 +12,7 @@
 #include "commands/GameCommand.h"
 #include "data/ObjectId.h"
 #include "data/Persistent.h"
+#include "frontend/Bookmark.h"
 #include "rules/KT7Date.h"
 
 // The set-up commands' shared answers.
@@ -106,31 +107,19 @@ private:
     CId m_lobby;
 };
 
-// A bookmark as the set-up carries it: name, description, date and the
-// countries it suggests.
-struct SBookmarkChoice : public CPersistent {
-    std::string name;
-    std::string description;
-    CKT7Date date;
-    std::vector<std::string> countries;
-
-    void WriteMembers(CWriter& writer) const override;
-    void ReadToken(CReader& reader, int32_t keyId) override;
-};
-
 class CSelectBookmark : public CSetupCommand {
 public:
     CSelectBookmark();
-    explicit CSelectBookmark(const SBookmarkChoice& bookmark);
+    explicit CSelectBookmark(const CBookmark& bookmark);
     CSelectBookmark(const CSelectBookmark& other);
     void WriteMembers(CWriter& writer) const override;
     void ReadToken(CReader& reader, int32_t keyId) override;
     void Execute() override;
     std::unique_ptr<CCommand> CloneCommand(const std::string&) const override;
-    const SBookmarkChoice& GetBookmark() const { return m_bookmark; }
+    const CBookmark& GetBookmark() const { return m_bookmark; }
 
 private:
-    SBookmarkChoice m_bookmark;
+    CBookmark m_bookmark;
 };
 
 class CClearBookmark : public CSetupCommand {
@@ -187,6 +176,10 @@ public:
 private:
     CKT7Date m_date;
 };
+
+// Every country's province totals counted again (after history moved
+// owners: a new start date, the set-up screen's refresh).
+void RecountCountryTotals();
 
 // setrandom = { seed = S count = N }: every machine continues the game's
 // random stream from the same position.

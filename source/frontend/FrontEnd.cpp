@@ -7,7 +7,7 @@
 #include "frontend/CreditsScreen.h"
 #include "frontend/FrontEndState.h"
 #include "frontend/FrontEndView.h"
-#include "frontend/GameSetupStandIn.h"
+#include "frontend/GameSetup.h"
 #include "frontend/MultiplayerMode.h"
 #include "frontend/SettingsScreen.h"
 #include "game/GameGraphicsFactory.h"
@@ -157,8 +157,8 @@ void CFrontEnd::Enter() {
         else
             m_views[static_cast<size_t>(index)]->Hide();
     };
-    // The set-up screen's place until its own screen comes (built on "lobby").
-    place(VIEW_GAME_SETUP, std::make_unique<CGameSetupStandIn>(this), false);
+    // The set-up screen on its own window, made hidden.
+    place(VIEW_GAME_SETUP, std::make_unique<CGameSetup>(this, gui.CreateWindow("lobby", &GetScene())), false);
     FrontEndTimingLine("restor42");
     place(VIEW_MULTIPLAYER_MENU, std::make_unique<CWindowView>(this, GetSubWindow("multiplayer_menu")), false);
     FrontEndTimingLine("restor43");
@@ -324,7 +324,7 @@ void CFrontEnd::StartGame() {
     m_gameStarted = true;
 }
 
-void CFrontEnd::SelectBookmark(const SBookmarkChoice& bookmark) {
+void CFrontEnd::SelectBookmark(const CBookmark& bookmark) {
     if (CFrontEndView* setup = GetView(VIEW_GAME_SETUP)) setup->SelectBookmark(bookmark);
 }
 

@@ -110,7 +110,7 @@ public:
     // startgame's execution: the game is started; the set-up screen asks
     // for the launch once its own conditions hold.
     void StartGame() override;
-    void SelectBookmark(const SBookmarkChoice& bookmark) override;
+    void SelectBookmark(const CBookmark& bookmark) override;
     void ClearBookmark() override;
     bool IsFrontEnd() const override { return true; }
     // The quit of the program: the same as the exit button.

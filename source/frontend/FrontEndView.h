@@ -11,7 +11,7 @@
 class CFrontEnd;
 class CGuiObject;
 class CProvince;
-struct SBookmarkChoice;
+class CBookmark;
 
 class CFrontEndView {
 public:
@@ -31,7 +31,7 @@ public:
     // The tooltip of a widget of a "gamesetup" window; empty here.
     virtual void GetWidgetTooltip(STooltipData& record, CGuiObject* /*widget*/) { record = STooltipData(); }
     // The set-up commands' bookmark choice (through the front end).
-    virtual void SelectBookmark(const SBookmarkChoice& /*bookmark*/) {}
+    virtual void SelectBookmark(const CBookmark& /*bookmark*/) {}
     virtual const std::string& GetBookmarkName() const {
         static const std::string empty;
         return empty;

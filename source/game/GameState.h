@@ -116,6 +116,8 @@ public:
     void RemovePlayer(int32_t machineId);
     bool HavePlayersChanged() const { return m_playersChanged; }
     void ClearPlayersChanged() { m_playersChanged = false; }
+    // A player's country changed (set_controller).
+    void MarkPlayersChanged() { m_playersChanged = true; }
 
     // Controllers (ECountryController) by country index; 0 for a country
     // never set. Setting the local human also makes the country the player

@@ -35,7 +35,7 @@ class CSession;
 class CUnit;
 
 // A bookmark as the set-up commands carry it.
-struct SBookmarkChoice;
+class CBookmark;
 
 class CKT7Idler : public CMapScreen {
 public:
@@ -152,7 +152,7 @@ public:
     bool IsStartRequested() const { return m_startRequested; }
     // The front end's game setup view shows the bookmark; other screens
     // ignore it.
-    virtual void SelectBookmark(const SBookmarkChoice& /*bookmark*/) {}
+    virtual void SelectBookmark(const CBookmark& /*bookmark*/) {}
     virtual void ClearBookmark() {}
 
     // The map's refresh at a new start date (the history moved owners): the

@@ -6,6 +6,8 @@
 
 #include "core/Conversions.h"
 #include "core/Exception.h"
+#include "data/Reader.h"
+#include "frontend/Bookmark.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
@@ -17,6 +19,7 @@
 #include "mapview/KT7SmallAvatarRepository.h"
 #include "rules/DataFolders.h"
 #include "rules/Defines.h"
+#include "rules/RulesObjects.h"
 #include "rules/Settings.h"
 #include "script/keywords/EventFiles.h"
 #include "system/Input.h"
@@ -129,7 +132,12 @@ void LoadFlagFiles() {
 void MakeFrontEndCurrent(CApplication& application, CIdler* frontEnd) {
     if (frontEnd) application.SetIdler(frontEnd);
 }
-void LoadBookmarkFile() {}
+void LoadBookmarkFile() {
+    // The folder's rules choose the file (a mod's copy when it has one); a
+    // data set without bookmarks starts with none.
+    if (!LoadOptionalCommonRulesFile("bookmarks.txt", [](CReader& reader) { ReadBookmarkFile(GetBookmarks(), reader); }))
+        GetBookmarks().clear();
+}
 void ExecuteStartingHistory(const CKT7Date& gameDate) {
     // The undated entries (all dated 1.1.1) first, then the dated ones.
     const CKT7Date undated("2.1.1");

@@ -20,6 +20,7 @@
 #include "rules/AdvisorType.h"
 #include "rules/Building.h"
 #include "rules/Culture.h"
+#include "frontend/Bookmark.h"
 #include "rules/DataFolders.h"
 #include "rules/Government.h"
 #include "rules/GraphicalCultureType.h"
@@ -185,6 +186,8 @@ void DestroyDatabases() {
     DestroyMissionDatabase();
     // The spy actions' triggers and effects name rules records below.
     DestroySpyActionDatabase();
+    // The bookmarks name countries by their indexes.
+    DeleteBookmarks();
     // The countries point into every rules database below.
     DestroyCountryDatabase();
     DestroyEmpire();

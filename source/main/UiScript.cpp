@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "commands/ControlCommands.h"
+#include "commands/SetupCommands.h"
 #include "commands/GameCommand.h"
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
@@ -203,6 +204,7 @@ void CUiScriptRun::Start() {
     AddVerbs();
     AddFrameVerbs();
     if (CSession* session = GetSession()) session->SetPostWatcher(this);
+    m_watchedSession = GetSession();
 }
 
 void CUiScriptRun::AddVerbs() {
@@ -298,6 +300,7 @@ void CUiScriptRun::AddVerbs() {
         return true;
     });
     AddCameraVerb(reader);
+    AddCentreVerb(reader);
     reader.AddVerb("zoom", [](FWords words, std::ostream&, std::string& error) {
         CGraphicalMap* map = GetGraphicalMap();
         double zoom = 0.0;
@@ -557,6 +560,11 @@ void CUiScriptRun::OnPosted(const CCommand& command) {
     else if (const auto* pause = dynamic_cast<const CPauseGame*>(&command);
              pause && state->GetLocalPlayer() && pause->GetPlayerName() == state->GetLocalPlayer()->name)
         kept = &m_pauses;
+    // The front end's set-up commands (the player, the country, the date,
+    // the options, the start) are the set-up screen's orders.
+    else if (state->GetCurrentScreen() && state->GetCurrentScreen()->IsFrontEnd() &&
+             dynamic_cast<const CSetupCommand*>(&command))
+        kept = &m_orders;
     if (!kept) return;
     CBlob bytes;
     {
@@ -569,6 +577,12 @@ void CUiScriptRun::OnPosted(const CCommand& command) {
 
 std::string CUiScriptRun::MapFrame(bool drawn) {
     if (!m_started) Start();
+    // The launch of a set-up game replaces the session: the new one is
+    // watched from its first frame.
+    if (CSession* session = GetSession(); session && session != m_watchedSession && !m_done) {
+        session->SetPostWatcher(this);
+        m_watchedSession = session;
+    }
     if (!m_probes.empty() && drawn) {
         std::vector<uint32_t> pixels;
         int32_t width = 0, height = 0;
@@ -656,6 +670,26 @@ void AddCameraVerb(CScriptReader& reader) {
             return false;
         }
         map->SetCameraPosition(static_cast<float>(x), static_cast<float>(y));
+        return true;
+    });
+}
+
+// centre TAG: the current screen's camera on the country's capital, as a
+// shield's click moves it (the front end's and the in-game screen's).
+void AddCentreVerb(CScriptReader& reader) {
+    reader.AddVerb("centre", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const CGameState* state = GetGameState();
+        CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+        const CCountryTag tag = HasCountryDatabase() ? GetCountryDatabase()->FindTag(words[1]) : CCountryTag();
+        const CCountry* country = tag.IsValid() ? GetCountry(tag) : nullptr;
+        const CProvince* capital = country ? country->GetCapitalProvince() : nullptr;
+        if (!screen || !capital) {
+            error = "centre needs a screen and a country with a capital";
+            return false;
+        }
+        screen->CentreOnProvince(*capital);
+        out << "centre " << words[1] << " province " << capital->GetId() << "\n";
         return true;
     });
 }

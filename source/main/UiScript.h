@@ -101,6 +101,8 @@ private:
     std::string m_awaited;
     int32_t m_awaitFrames = -1;
     std::string m_orders;
+    // The session the post watcher was last given to.
+    CSession* m_watchedSession = nullptr;
     std::string m_pauses;
     bool m_started = false;
     bool m_done = false;
@@ -111,6 +113,7 @@ private:
 // camera's point and zoom, with X Y it moves the camera there. The windowed
 // game's script and mapdemo share it.
 void AddCameraVerb(CScriptReader& reader);
+void AddCentreVerb(CScriptReader& reader);
 
 // The script's lines, or false when the file cannot be read.
 bool ReadUiScript(const std::string& path, std::vector<std::string>& lines);

@@ -349,6 +349,19 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
      [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
     {"CreditsTextBold", "instantTextBoxType",
      [](const CGuiType* type) { return dynamic_cast<const CInstantTextBoxType*>(type) != nullptr; }},
+    // The game set-up screen: its window, a bookmark's row, the options, a
+    // chat row, the shields and their places.
+    {"lobby", "windowType", IsWindowGuiType},
+    {"bookmark_entry", "windowType", IsWindowGuiType},
+    {"option_window", "windowType", IsWindowGuiType},
+    {"lobby_chat_text", "windowType", IsWindowGuiType},
+    {"shield", "guiButtonType", IsGuiButtonGuiType},
+    {"war_shield", "guiButtonType", IsGuiButtonGuiType},
+    {"shield_position", "positionType", IsPositionGuiType},
+    {"shield_offset", "positionType", IsPositionGuiType},
+    {"warshield_offset", "positionType", IsPositionGuiType},
+    {"warshield_position", "positionType", IsPositionGuiType},
+    {"alliesshield_position", "positionType", IsPositionGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -622,7 +635,7 @@ const SHardWiredElements kHardWiredElements[] = {
     // The front end's root window, its sub-windows and the main menu's
     // buttons (a sub-window as WINDOW/SUB).
     {"country_selection_panel",
-     {"version_label", "mainmenu_panel", "lobby", "multiplayer_menu", "multiplayer_connect_menu", "tutorial_panel"}},
+     {"version_label", "mainmenu_panel", "multiplayer_menu", "multiplayer_connect_menu", "tutorial_panel"}},
     {"country_selection_panel/mainmenu_panel",
      {"settings_button", "single_player_button", "multi_player_button", "nudge_button", "credits_button",
       "tutorial_button", "exit_button"}},
@@ -648,6 +661,23 @@ const SHardWiredElements kHardWiredElements[] = {
     {"menu_settings_ingame/menu_settings_AUDIO", {"mastervolume_slider", "effectvolume_slider", "musicvolume_slider", "ambient_slider"}},
     {"menu_settings_ingame/menu_settings_CONTROLS", {"scrollspeed_slider", "zoomspeed_slider"}},
     {"CreditsWindow", {"back_button"}},
+    // The game set-up screen's window, its sub-windows and rows.
+    {"lobby",
+     {"back_button", "play_button", "option_button", "newgame_tab", "savedgame_tab", "lobby_chat_edit", "chatlog",
+      "year_label", "scenario_description", "datewidget", "bookmarks", "save_games", "singleplayer", "no_player",
+      "multiplayer"}},
+    {"lobby/datewidget",
+     {"year_up1", "year_down1", "year_up2", "year_down2", "year_up3", "year_down3", "month_up", "month_down", "day_up",
+      "day_down", "year", "daymonth"}},
+    {"lobby/bookmarks", {"bookmarks_list"}},
+    {"lobby/singleplayer",
+     {"player_shield", "selected_nation_label", "selected_fog", "selected_ruler", "selected_nation_status_label",
+      "military_value", "economy_value", "diplomacy_value", "difficultybar", "religion_icon", "wars_label",
+      "allies_label"}},
+    {"lobby/multiplayer", {"checksum", "num_players", "multiplayer_list"}},
+    {"bookmark_entry", {"title", "date", "bookmark"}},
+    {"option_window", {"monarch_box", "monarch_prev", "monarch_next", "advisor_box", "advisor_prev", "advisor_next", "leader_box", "leader_prev", "leader_next", "colonist_box", "colonist_prev", "colonist_next", "merchant_box", "merchant_prev", "merchant_next", "missionarie_box", "missionarie_prev", "missionarie_next", "inflation_box", "inflation_prev", "inflation_next", "sizeofcolonist_box", "sizeofcolonist_prev", "sizeofcolonist_next", "difficulty_box", "difficulty_prev", "difficulty_next", "aiaggressiveness_box", "aiaggressiveness_prev", "aiaggressiveness_next", "spread1_box", "spread1_prev", "spread1_next", "spread2_box", "spread2_prev", "spread2_next", "spy_box", "spy_prev", "spy_next", "luck_box", "luck_prev", "luck_next", "monarch", "close_button", "cancel_button"}},
+    {"lobby_chat_text", {"messagelogtext"}},
 };
 
 // The window type of a name, or WINDOW/SUB/... one of its sub-windows' types.

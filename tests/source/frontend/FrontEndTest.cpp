@@ -22,6 +22,10 @@
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndState.h"
 #include "frontend/FrontEndView.h"
+#include "frontend/GameSetup.h"
+#include "commands/SetupCommands.h"
+#include "country/CountryDatabase.h"
+#include "session/Session.h"
 #include "frontend/MultiplayerMode.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
@@ -331,6 +335,14 @@ TEST_P(FrontEndLaunchTest, TheLaunchWritesItsBlock) {
     const SLaunchCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start());
     m_frontEnd->ShowView(CFrontEnd::VIEW_GAME_SETUP);
+    // The player picks the tiny world's first country and presses play.
+    auto* setup = dynamic_cast<CGameSetup*>(m_frontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP));
+    ASSERT_NE(setup, nullptr);
+    CSession* session = m_frontEnd->GetSession();
+    session->PostCommand(std::make_unique<CSetCountryControllerCommand>(GetCountryDatabase()->FindTag("PAP"),
+                                                                        State().GetPlayerTag(), session->GetMachineId()));
+    m_frontEnd->Update();
+    setup->OnPlay();
     Device().ClearCalls();
     ASSERT_TRUE(RunUntilLaunchRequested());
     // The frame that asked drew nothing.

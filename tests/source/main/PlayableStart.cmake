@@ -1,7 +1,7 @@
 # The game as a new user starts it: kt7game in a copy of DATA (the default
 # world) in WORK, windowed on SDL's offscreen driver with run.sh's options
 # (none), driven by a short script: the front end's main menu, single player
-# through the set-up screen. After 60 frames the in-game screen shows
+# through the set-up screen (the first bookmark's first country, play). After 60 frames the in-game screen shows
 # the map, the top bar and the menu bar, and the screen wrote no Error line:
 # no unknown terrain, no missing sound, nothing from the screen's sources.
 file(REMOVE_RECURSE ${WORK})
@@ -13,6 +13,12 @@ file(COPY ${DATA}/ DESTINATION ${WORK}/world
 file(WRITE ${WORK}/script.txt
 "until-shown mainmenu_panel 1
 click mainmenu_panel/single_player_button
+until-shown lobby 50
+click bookmark_entry#1/bookmark
+frames 3
+click shield#1
+frames 3
+click lobby/play_button
 until-shown topbar 300
 frames 60
 visible topbar

@@ -141,11 +141,12 @@ void StampGameCommandSeed(CCommand& command, uint32_t identity) {
 std::vector<std::unique_ptr<CCommand>> MakeFilledGameCommands() {
     const CCountryTag swe = FindCountryTag("SWE");
     const CCountryTag vel = FindCountryTag("VEL");
-    SBookmarkChoice bookmark;
-    bookmark.name = "The Great War";
-    bookmark.description = "Two crowns, one sea";
-    bookmark.date = CKT7Date("1492.3.5");
-    bookmark.countries = {"SWE", "VEL"};
+    CBookmark bookmark;
+    bookmark.SetNameKey("The Great War");
+    bookmark.SetDescriptionKey("Two crowns, one sea");
+    bookmark.SetDate(CKT7Date("1492.3.5"));
+    bookmark.AddCountry(swe);
+    bookmark.AddCountry(vel);
     std::vector<std::unique_ptr<CCommand>> filled;
     filled.push_back(std::make_unique<CSetCountryControllerCommand>(swe, vel, 2));
     filled.push_back(std::make_unique<CAddPlayer>("Anna", 2, false));

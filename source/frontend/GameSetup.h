@@ -1,0 +1,190 @@
+#pragma once
+// The game set-up screen, the front end's view 3: the start date (a bookmark
+// or the date buttons), the country (a province of the map behind it, a
+// bookmark's shield), the gameplay options, the panel that describes the
+// chosen country, and the play button. It changes no game state itself:
+// every choice is a set-up command posted to the front end's session, and
+// the screen shows what the game state holds once the command has run on
+// every machine. In a multiplayer game the same screen is the lobby; its
+// players list, kick and ban, the saved games and their transfer and the
+// meta server's messages are still to come (their widgets stay empty).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/FrontEndView.h"
+#include "frontend/GameSetupOption.h"
+#include "game/GameState.h"
+#include "gui/ChatBuffer.h"
+#include "gui/Observers.h"
+#include "gui/StandardListboxItem.h"
+#include "ingame/Lobby.h"
+#include "rules/CountryTag.h"
+#include "rules/KT7Date.h"
+#include "session/Session.h"
+
+class CBookmark;
+class CButton;
+class CChatMessage;
+class CFixedWindow;
+class CGameSetup;
+class CGui;
+class CGuiButton;
+class CKT7Application;
+
+// One row of "bookmarks_list": the bookmark's name and date; its button
+// posts selectbookmark with the bookmark.
+class CBookmarkEntry : public CStandardlistboxItem {
+public:
+    CBookmarkEntry(CGui* gui, C2dObject* parent, const std::string& windowType, const CBookmark& bookmark,
+                   CGameSetup& screen);
+    ~CBookmarkEntry() override;
+
+    void OnClick();
+    // A joining machine's rows: the host chooses.
+    void Disable();
+    const CBookmark& GetBookmark() const { return *m_bookmark; }
+    CButton* GetButton() const;
+
+private:
+    const CBookmark* m_bookmark;
+    CButtonObserverGlue<CBookmarkEntry> m_glue;
+    CGameSetup* m_screen;
+};
+
+class CGameSetup : public CFrontEndView, public CSessionInfoObserver, public CLobbyInterface {
+public:
+    static constexpr const char* kScreenContext = "gamesetup";
+    static constexpr const char* kSinglePlayerName = "MrHuman";
+    static constexpr int32_t kChatLineLimit = 100;
+
+    // The screen window is the window "lobby" (not owned; null: every step
+    // that needs it is skipped). The option window is made here.
+    CGameSetup(CFrontEnd* owner, CFixedWindow* window);
+    ~CGameSetup() override;
+
+    // --- the view ------------------------------------------------------------
+    void Activate() override;
+    void Show() override;
+    void Hide() override;
+    void Update() override;
+    void OnProvinceClicked(CProvince& province) override;
+    void GetWidgetTooltip(STooltipData& record, CGuiObject* widget) override;
+    void SelectBookmark(const CBookmark& bookmark) override;
+    const std::string& GetBookmarkName() const override { return m_bookmarkName; }
+    void ClearBookmark() override;
+    void Reset() override;
+
+    // --- the lobby (the players' rows come with the multiplayer set-up) -----
+    void StartGame() override;
+    void RefreshPlayerList(const SPlayerInfo& player) override;
+    void OnPlayerConnected(const SPlayerInfo& player) override;
+    void OnPlayerLeft(const SPlayerInfo& player) override;
+    void RevertToSavedGame(bool clear) override;
+    void OnSessionEvent(int32_t code) override;
+
+    // --- the widgets' handlers -----------------------------------------------
+    void OnDateButton(CButton& button);
+    void OnBack();
+    void OnPlay();
+    void OnOwnShield();
+    void OnShortcutShield(CButton& button);
+    void OnChatEntered();
+    void OpenOptions();
+    void ApplyOptions();
+    void CancelOptions();
+    void StepOption(size_t option, int32_t step);
+    void ShowNewGameTab();
+
+    // --- the steps the handlers share ---------------------------------------
+    void OnConnected();
+    void ShowStatusLine(const std::string& key, const std::vector<std::pair<std::string, std::string>>& values = {});
+    void OnOptionChanged(size_t option);
+    void AddChatMessage(const CChatMessage& message);
+    bool CanStart() const;
+    void ReturnToInitialSession();
+    void FillBookmarks();
+    void ResetToStartDate();
+    void UpdateDateLabels();
+    void RefreshOptionWindow();
+    void UpdateSelectedCountryPanel();
+    void Launch();
+
+    // --- what the tests and the driver see ----------------------------------
+    CFixedWindow* GetWindow() const { return m_window; }
+    CFixedWindow* GetOptionWindow() const { return m_optionWindow; }
+    const CKT7Date& GetShownDate() const { return m_date; }
+    const CKT7Date& GetEarliestDate() const { return m_earliest; }
+    const CKT7Date& GetLatestDate() const { return m_latest; }
+    const std::vector<CGuiButton*>& GetBookmarkShields() const { return m_bookmarkShields; }
+    const std::vector<CCountryTag>& GetBookmarkCountries() const { return m_bookmarkCountries; }
+    const std::vector<CGuiButton*>& GetWarShields() const { return m_warShields; }
+    const std::vector<CGuiButton*>& GetAllyShields() const { return m_allyShields; }
+    const std::vector<CCountryTag>& GetWarCountries() const { return m_warCountries; }
+    const std::vector<CCountryTag>& GetAllyCountries() const { return m_allyCountries; }
+    const CGameSetupOption& GetOption(size_t index) const { return m_options[index]; }
+    CChatBuffer* GetChatBuffer() const { return m_chatBuffer.get(); }
+    const SPlayerInfo& GetLocalPlayer() const { return m_localPlayer; }
+    bool IsConnected() const { return m_connected != 0; }
+    int32_t GetPanelRefreshes() const { return m_panelRefreshes; }
+    bool IsPanelRefreshDue() const { return m_panelRefresh; }
+    // The screen's session: the front end's current one.
+    CSession* GetSession() const;
+
+private:
+    CKT7Application* GetApplication() const;
+    CGui* GetGui() const;
+    CFixedWindow* SubWindow(const char* name) const;
+    // A step that finds no widget or type logs one Error line.
+    void Missing(const std::string& what) const;
+    void Post(std::unique_ptr<CCommand> command) const;
+    static bool IsMultiplayer();
+    void RemoveBookmarkShields();
+    void DropPanelShields();
+    void FillPanel(const CCountryTag& tag);
+    void FillShieldRow(const std::vector<CCountryTag>& countries, const char* positionType,
+                       std::vector<CGuiButton*>& shields);
+    // The world as the screen shows it after a date change: totals
+    // recounted, the map's colours, the map mode the set-up shows.
+    void RefreshWorld();
+    void SetDateButtonsState(int32_t state);
+    void PlaySetupSound(const char* name) const;
+    const CCountry* FirstPlayerCountry() const;
+    std::string WidgetTooltipText(CGuiObject* widget) const;
+
+    CFixedWindow* m_window;
+    CButtonObserverGlue<CGameSetup> m_ownShieldGlue;
+    int32_t m_connected = 0;
+    CButtonObserverGlue<CGameSetup> m_backGlue;
+    CButtonObserverGlue<CGameSetup> m_playGlue;
+    CButtonObserverGlue<CGameSetup> m_optionsGlue;
+    CButtonObserverGlue<CGameSetup> m_cancelGlue;
+    CButtonObserverGlue<CGameSetup> m_closeGlue;
+    CButtonObserverGlue<CGameSetup> m_shortcutGlue;
+    std::unique_ptr<CChatBuffer> m_chatBuffer;
+    CChatMessageObserverGlue<CGameSetup> m_chatGlue;
+    CTextBufferObserverGlue<CGameSetup> m_editGlue;
+    SPlayerInfo m_localPlayer;
+    CButtonObserverGlue<CGameSetup> m_dateGlue;
+    CKT7Date m_date;
+    CKT7Date m_earliest;
+    CKT7Date m_latest;
+    std::vector<CGuiButton*> m_bookmarkShields;
+    std::vector<CCountryTag> m_bookmarkCountries;
+    std::vector<CCountryTag> m_warCountries;
+    std::vector<CCountryTag> m_allyCountries;
+    std::vector<CGuiButton*> m_warShields;
+    std::vector<CGuiButton*> m_allyShields;
+    bool m_panelRefresh = true;
+    int32_t m_panelRefreshes = 0;
+    CButtonObserverGlue<CGameSetup> m_newGameTabGlue;
+    std::string m_bookmarkName;
+    CFixedWindow* m_optionWindow = nullptr;
+    std::array<CGameSetupOption, CGameState::kGameplayOptionCount> m_options;
+    // Each option's prev and next arrows: the one handler, told the option
+    // by the button it hears.
+    CButtonObserverGlue<CGameSetup> m_arrowGlue;
+    void OnArrow(CButton& button);
+};
