@@ -47,9 +47,6 @@ public:
     ~CKT7Application() override;
 
     const CVersion& GetVersion() const override { return m_ownVersion; }
-    // The end-of-game chronicle marks its games apart: the checksum record's
-    // data number goes up by one (wrapping).
-    void BumpChecksumRecord();
     bool IsSoundOff() const { return m_soundOff; }
 
     // --- sessions ----------------------------------------------------------
@@ -109,6 +106,14 @@ public:
     // in its place (the program installs it).
     void SetDatabaseTeardown(std::function<void()> teardown) { m_databaseTeardown = std::move(teardown); }
 
+    // The program's look at each frame of the screens that follow a game
+    // (the chronicle, the front end it returns to), told whether the frame
+    // was drawn, before it is presented: a scripted run's player. Empty:
+    // nobody looks.
+    using FFrameWatcher = std::function<void(bool drawn)>;
+    void SetScreenFrameWatcher(FFrameWatcher watcher) { m_screenFrameWatcher = std::move(watcher); }
+    const FFrameWatcher& GetScreenFrameWatcher() const { return m_screenFrameWatcher; }
+
 protected:
     // Every screen that becomes current is handed to the map (null for a
     // screen that shows none), so the map never keeps a screen that is gone.
@@ -132,6 +137,7 @@ private:
     int32_t m_firstGameIdCounter = -1;
     std::function<void()> m_databaseTeardown;
     std::unique_ptr<CKT7Gui> m_gui;
+    FFrameWatcher m_screenFrameWatcher;
 };
 
 // The six counters a save stores back to 1 (monarchs, cardinals, leaders,

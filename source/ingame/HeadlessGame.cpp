@@ -926,6 +926,9 @@ void CHeadlessFrontEnd::StartGame() {
         CHeadlessGameWatcher* watcher = m_options.watcher;
         if (watcher) {
             drawn->SetFrameWatcher(WatchDrawnFrames(*watcher, m_result));
+            // The screens after the game (the chronicle, the front end it
+            // returns to) are watched alike.
+            m_application.SetScreenFrameWatcher(WatchDrawnFrames(*watcher, m_result));
             // The orders of a settled day go out before the next tick, as
             // in a headless game.
             drawn->SetDayWatcher(WatchDrawnDays(*watcher, m_result));

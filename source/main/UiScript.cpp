@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <utility>
 
@@ -39,6 +40,7 @@
 #include "gui/Scrollbar.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/SpriteButton.h"
+#include "gui/StandardListboxItem.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
@@ -399,6 +401,29 @@ void CUiScriptRun::AddVerbs() {
             out << " size " << list->GetSize().width << " " << list->GetSize().height << " rows "
                 << list->GetRowCount();
         out << "\n";
+        return true;
+    });
+    // "texts WINDOW": every instant text of a shown window, in its file's
+    // order, and of the rows of its lists (all rows, in the list's order),
+    // one per line after a "texts WINDOW" line, then "end".
+    reader.AddVerb("texts", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const auto* window = dynamic_cast<const CFixedWindow*>(FindShownGuiObject(words[1]));
+        if (!window) {
+            error = "no shown window " + words[1];
+            return false;
+        }
+        std::function<void(const CFixedWindow&)> tell = [&out, &tell](const CFixedWindow& shown) {
+            for (const CGuiObject* child : shown.GetOrderedChildren()) {
+                if (const auto* text = dynamic_cast<const CInstantTextBox*>(child)) out << text->GetText() << "\n";
+                if (const auto* list = dynamic_cast<const CListboxWidget*>(child))
+                    for (const CStandardlistboxItem* row : list->GetRows())
+                        if (row && row->GetWindow()) tell(*row->GetWindow());
+            }
+        };
+        out << "texts " << words[1] << "\n";
+        tell(*window);
+        out << "end\n";
         return true;
     });
     reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {

@@ -38,6 +38,9 @@
 //   input                  "input open" or "input closed N" (a lost
 //                          device; N the frames of its reset left)
 //   textcommand C [A [B [N]]] the screen's text command C
+//   texts WINDOW           "texts WINDOW", every instant text of the shown
+//                          window and of its lists' rows in order, a line
+//                          each, then "end"
 //   visible NAME           "visible NAME yes|no": the window or
 //                          WINDOW/ELEMENT shows
 //   load NAME              the save folder's NAME.kt7 played on: the screen
