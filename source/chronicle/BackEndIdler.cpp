@@ -248,22 +248,28 @@ void CBackEndIdler::AddTextRows(CFixedWindow& window, const std::string& text) {
         width = box->GetMaxWidth();
         if (m_graphics) font = dynamic_cast<const CFont*>(m_graphics->GetFont(box->GetFontName()));
     }
-    CTextBox wrapper(nullptr, font);
-    wrapper.SetFreeLength(true);
-    wrapper.SetHeightUnlimited(true);
-    wrapper.SetMaxSize(width - kTextMargin, kTextHeight);
-    wrapper.SetText(text);
-    for (const std::string& piece : SplitString(wrapper.GetText(), '\n')) {
-        const std::string line = TrimRowText(piece);
+    for (const std::string& line : SplitChronicleRows(text, font, width)) {
         auto* row = new CStandardlistboxItem(&m_kt7Gui, nullptr, kKingTextRowType);
         if (CFixedWindow* rowWindow = row->GetWindow())
             if (CInstantTextBox* box = rowWindow->GetInstantTextBox("text")) box->SetText(line);
-        if (IsBlank(line) || line.size() == 1) {
-            delete row;
-            continue;
-        }
         kings->AddRow(row, true);
     }
+}
+
+std::vector<std::string> SplitChronicleRows(const std::string& text, const CFont* font, int32_t boxWidth) {
+    CTextBox wrapper(nullptr, font);
+    // Free length and no height limit: a long paragraph is never cut.
+    wrapper.SetFreeLength(true);
+    wrapper.SetHeightUnlimited(true);
+    wrapper.SetMaxSize(boxWidth - CBackEndIdler::kTextMargin, CBackEndIdler::kTextHeight);
+    wrapper.SetText(text);
+    std::vector<std::string> rows;
+    for (const std::string& piece : SplitString(wrapper.GetText(), '\n')) {
+        std::string line = TrimRowText(piece);
+        if (IsBlank(line) || line.size() == 1) continue;
+        rows.push_back(std::move(line));
+    }
+    return rows;
 }
 
 // --- the frame -------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/List.h"
 #include "gui/Idler.h"
@@ -24,6 +25,7 @@
 #include "ingame/KT7Idler.h"
 
 class CClock;
+class CFont;
 class CFixedWindow;
 class CGraphics;
 class CKT7Application;
@@ -111,6 +113,13 @@ private:
     // The missing pieces already logged ("type/element").
     std::set<std::string> m_reported;
 };
+
+// The rows a reign's paragraph takes in a text row whose box is so wide:
+// the text wrapped in the font at the box's width less the margin (no
+// font: only at its line feeds), split at every line feed, each piece
+// trimmed of line feeds, tabs and blanks; blank and one-byte pieces give
+// no row.
+std::vector<std::string> SplitChronicleRows(const std::string& text, const CFont* font, int32_t boxWidth);
 
 // The chronicle as the in-game screen hands over to it (installed as the
 // program's chronicle maker): null without the application's GUI.
