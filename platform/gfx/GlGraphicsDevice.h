@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "graphics/GraphicsDevice.h"
+#include "graphics/PngWriter.h"
 
 struct SDL_Window;
 struct SGlDeviceState;
@@ -98,8 +99,6 @@ private:
     std::unique_ptr<SGlDeviceState> m_gl;
 };
 
-// Writes 32-bit ARGB pixels, top row first, as a PNG; false when it cannot.
-bool WriteArgbPng(const std::string& path, const std::vector<uint32_t>& pixels, int32_t width, int32_t height);
 
 // In a LeakSanitizer build, keeps the GL driver that the current context
 // loaded mapped to the end of the program (elsewhere it does nothing).

@@ -301,7 +301,7 @@ bool CBackEndIdler::Render() {
         drawn = true;
     }
     // The program's look at the frame (a script's player) before it shows.
-    if (const auto& watcher = m_application.GetScreenFrameWatcher()) watcher(drawn);
+    if (const auto& watcher = m_application.GetFrontEndHooks().frameWatcher) watcher(drawn);
     if (!drawn) return false;
     m_graphics->Present();
     return m_graphics->IsDeviceReady();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/FrontEndHooks.h"
 #include "gui/Application.h"
 #include "settings/Version.h"
 
@@ -102,17 +103,17 @@ public:
     };
     void SetHistoryHooks(SHistoryHooks hooks) { m_historyHooks = std::move(hooks); }
     const SHistoryHooks& GetHistoryHooks() const { return m_historyHooks; }
+    // --- what outlives the front end ---------------------------------------
+    // The multiplayer mode the menus chose (EMultiplayerMode); it belongs to
+    // the running program, not to a game, and survives a new game.
+    int32_t GetMultiplayerMode() const { return m_multiplayerMode; }
+    void SetMultiplayerMode(int32_t mode) { m_multiplayerMode = mode; }
+    // The program's additions to every front end's screens.
+    SFrontEndHooks& GetFrontEndHooks() { return m_frontEndHooks; }
+
     // The program's databases, the map and the defines; run by the teardown
     // in its place (the program installs it).
     void SetDatabaseTeardown(std::function<void()> teardown) { m_databaseTeardown = std::move(teardown); }
-
-    // The program's look at each frame of the screens that follow a game
-    // (the chronicle, the front end it returns to), told whether the frame
-    // was drawn, before it is presented: a scripted run's player. Empty:
-    // nobody looks.
-    using FFrameWatcher = std::function<void(bool drawn)>;
-    void SetScreenFrameWatcher(FFrameWatcher watcher) { m_screenFrameWatcher = std::move(watcher); }
-    const FFrameWatcher& GetScreenFrameWatcher() const { return m_screenFrameWatcher; }
 
 protected:
     // Every screen that becomes current is handed to the map (null for a
@@ -137,7 +138,8 @@ private:
     int32_t m_firstGameIdCounter = -1;
     std::function<void()> m_databaseTeardown;
     std::unique_ptr<CKT7Gui> m_gui;
-    FFrameWatcher m_screenFrameWatcher;
+    int32_t m_multiplayerMode = 0;
+    SFrontEndHooks m_frontEndHooks;
 };
 
 // The six counters a save stores back to 1 (monarchs, cardinals, leaders,

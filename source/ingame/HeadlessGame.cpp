@@ -157,6 +157,40 @@ std::function<void(CGameState& state, bool newMonth)> WatchDrawnDays(CHeadlessGa
     };
 }
 
+void PrepareDrawnGame(CInGameIdler& drawn, const SHeadlessGameOptions& options, SHeadlessGameResult& result) {
+    if (options.hasEndDate) drawn.SetEndDate(options.endDate);
+    // The program's look at each frame (a script's player); a complaint
+    // ends the run with it.
+    if (CHeadlessGameWatcher* watcher = options.watcher) {
+        drawn.SetFrameWatcher(WatchDrawnFrames(*watcher, result));
+        // The orders of a settled day go out before the next tick, as in a
+        // headless game.
+        drawn.SetDayWatcher(WatchDrawnDays(*watcher, result));
+    }
+    if (!options.save.empty())
+        drawn.SetFinalSave(options.save, [&result](const std::string& path, bool written) {
+            if (!written) {
+                result.exitCode = 1;
+                result.message = "the final save could not be written";
+                return;
+            }
+            result.finalSave = path;
+            result.finalSaveHash = HashSaveFile(path);
+        });
+}
+
+void ReportDrawnGameStart(CInGameIdler& drawn, const SHeadlessGameOptions& options, SHeadlessGameResult& result) {
+    CGameState* state = GetGameState();
+    result.launched = true;
+    if (state) result.startDate = state->GetCurrentDate();
+    CHeadlessGameWatcher* watcher = options.watcher;
+    if (!watcher || !state) return;
+    CKT7Date endDate = drawn.GetEndDate();
+    const std::string why = watcher->Started(*state, endDate);
+    drawn.SetEndDate(endDate);
+    if (!why.empty()) FailDrawnRun(result, why);
+}
+
 void CHeadlessWatcherList::PostSetUp(CSession& session) {
     for (CHeadlessGameWatcher* watcher : m_watchers) watcher->PostSetUp(session);
 }
@@ -920,38 +954,13 @@ void CHeadlessFrontEnd::StartGame() {
     LogLine(LOG_GAME, "kt7idler", 4) << "Random seed " << m_options.seed;
     if (m_options.drawn) {
         auto drawn = std::make_unique<CInGameIdler>(m_application, IsMultiplayer(), SLaunchRecord());
-        if (m_options.hasEndDate) drawn->SetEndDate(m_options.endDate);
-        // The program's look at each frame (a script's player); a complaint
-        // ends the run with it.
-        CHeadlessGameWatcher* watcher = m_options.watcher;
-        if (watcher) {
-            drawn->SetFrameWatcher(WatchDrawnFrames(*watcher, m_result));
-            // The screens after the game (the chronicle, the front end it
-            // returns to) are watched alike.
-            m_application.SetScreenFrameWatcher(WatchDrawnFrames(*watcher, m_result));
-            // The orders of a settled day go out before the next tick, as
-            // in a headless game.
-            drawn->SetDayWatcher(WatchDrawnDays(*watcher, m_result));
-        }
-        if (!m_options.save.empty())
-            drawn->SetFinalSave(m_options.save, [&result = m_result](const std::string& path, bool written) {
-                if (!written) {
-                    result.exitCode = 1;
-                    result.message = "the final save could not be written";
-                    return;
-                }
-                result.finalSave = path;
-                result.finalSaveHash = HashSaveFile(path);
-            });
+        PrepareDrawnGame(*drawn, m_options, m_result);
+        // The screens after the game (the chronicle, the front end it
+        // returns to) are watched as the front end's are.
+        if (m_options.watcher && !m_application.GetFrontEndHooks().frameWatcher)
+            m_application.GetFrontEndHooks().frameWatcher = WatchDrawnFrames(*m_options.watcher, m_result);
         drawn->StartGameSteps();
-        m_result.launched = true;
-        m_result.startDate = state.GetCurrentDate();
-        if (watcher) {
-            CKT7Date endDate = drawn->GetEndDate();
-            const std::string why = watcher->Started(state, endDate);
-            drawn->SetEndDate(endDate);
-            if (!why.empty()) FailDrawnRun(m_result, why);
-        }
+        ReportDrawnGameStart(*drawn, m_options, m_result);
         m_application.SetIdler(drawn.release());
         return;
     }

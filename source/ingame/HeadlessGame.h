@@ -112,6 +112,14 @@ std::function<void(bool drawn)> WatchDrawnFrames(CHeadlessGameWatcher& watcher, 
 // The same screen's look at each settled game day, before its next tick.
 std::function<void(CGameState& state, bool newMonth)> WatchDrawnDays(CHeadlessGameWatcher& watcher,
                                                                      SHeadlessGameResult& result);
+class CInGameIdler;
+struct SHeadlessGameOptions;
+// A windowed game's in-game screen as the run's options want it (the end
+// date, the watcher's look at its frames and days, the final save), before
+// the game starts on it; and, once started, the result's start and the
+// watcher told of it (which may move the end date).
+void PrepareDrawnGame(CInGameIdler& drawn, const SHeadlessGameOptions& options, SHeadlessGameResult& result);
+void ReportDrawnGameStart(CInGameIdler& drawn, const SHeadlessGameOptions& options, SHeadlessGameResult& result);
 
 // What a headless run is asked to do.
 struct SHeadlessGameOptions {

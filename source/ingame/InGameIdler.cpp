@@ -1,4 +1,5 @@
 #include "ingame/InGameIdler.h"
+#include "system/Sound.h"
 
 #include <algorithm>
 #include <utility>
@@ -850,16 +851,29 @@ void CInGameIdler::RunExits() {
         std::unique_ptr<CIdler> chronicle = factory ? factory->CreateChronicleScreen(m_application) : nullptr;
         if (chronicle) {
             m_application.SetIdler(chronicle.release());
-        } else if (CWindowSystem* windows = GetWindowSystem()) {
-            // Until the chronicle is drawn its place ends the program.
-            windows->PostQuitMessage(0);
+            return;
         }
+        // Without a chronicle the game goes back to the front end.
+        ReturnToFrontEnd();
         return;
     }
     if (m_quitRequested && !m_quitPosted) {
         m_quitPosted = true;
         ShutDownNetworkSession();
         if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
+    }
+}
+
+void CInGameIdler::ReturnToFrontEnd() {
+    GetMusic()->Stop();
+    CGameGraphicsFactory* factory = GetGameGraphicsFactory();
+    std::unique_ptr<CIdler> frontEnd = factory ? factory->CreateFrontEndScreen(m_application) : nullptr;
+    if (frontEnd) {
+        LogLine(LOG_GAME, "kt7idler", 6) << "The game is left: the front end";
+        // The front end resets the game once this screen has left it.
+        m_application.SetIdler(frontEnd.release());
+    } else if (CWindowSystem* windows = GetWindowSystem()) {
+        windows->PostQuitMessage(0);
     }
 }
 

@@ -137,6 +137,9 @@ public:
     // to a fresh local session, which the screen and the orders then use.
     // Nothing happens in a game without network.
     void ShutDownNetworkSession();
+    // The game is left for a new front end (the program's maker; without
+    // one the program ends); the front end resets the game when it enters.
+    void ReturnToFrontEnd();
     void StartTutorial(bool on, int32_t chapter) override;
     bool IsTutorialRunning() const override { return m_tutorialChapter >= 0; }
     // The chapter the running tutorial started at; -1 without one.

@@ -1059,11 +1059,24 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         if (CHeadlessGameWatcher* watcher = options.headlessWatcher)
             placement->SetFrameWatcher(WatchDrawnFrames(*watcher, result));
         frontEnd = placement;
-    } else if (drawnGame) {
-        // The set-up commands go as the set-up screen would post them, then
-        // the drawn in-game screen plays at the window's pace (on a fixed
-        // clock: a step a frame, without sleeping).
+    } else if (drawnGame && (!options.play.empty() || !options.load.empty())) {
+        // A country or a save to play: the set-up commands go as the set-up
+        // screen would post them, then the drawn in-game screen plays at the
+        // window's pace (on a fixed clock: a step a frame, without sleeping).
         frontEnd = new CHeadlessFrontEnd(application, games.front(), results.front(), progress);
+        if (steppedClock)
+            application.SetSleepFunction([steppedClock, step = options.fixedClock](int32_t) { steppedClock->Step(step); });
+    } else if (drawnGame) {
+        // The player's own start: the front end's menus. Every front end of
+        // the run (and the game each launches) gets the run's additions.
+        SFrontEndHooks& hooks = application.GetFrontEndHooks();
+        hooks.programStartTime = programStart;
+        hooks.seed = [seed = game.seed] { return seed; };
+        if (CHeadlessGameWatcher* watcher = options.headlessWatcher)
+            hooks.frameWatcher = WatchDrawnFrames(*watcher, result);
+        hooks.prepareGame = [&game, &result](CInGameIdler& drawn) { PrepareDrawnGame(drawn, game, result); };
+        hooks.gameStarted = [&game, &result](CInGameIdler& drawn) { ReportDrawnGameStart(drawn, game, result); };
+        frontEnd = new CFrontEnd(application);
         if (steppedClock)
             application.SetSleepFunction([steppedClock, step = options.fixedClock](int32_t) { steppedClock->Step(step); });
     } else if (options.playWindowed) {

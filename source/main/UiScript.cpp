@@ -10,6 +10,7 @@
 #include <ostream>
 #include <utility>
 
+#include "chronicle/BackEndIdler.h"
 #include "commands/ControlCommands.h"
 #include "commands/GameCommand.h"
 #include "core/Blob.h"
@@ -19,6 +20,7 @@
 #include "country/CountryDatabase.h"
 #include "country/CountrySession.h"
 #include "data/Keywords.h"
+#include "frontend/FrontEnd.h"
 #include "data/Writer.h"
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
@@ -400,6 +402,12 @@ void CUiScriptRun::AddVerbs() {
         if (const auto* list = dynamic_cast<const CListboxWidget*>(element))
             out << " size " << list->GetSize().width << " " << list->GetSize().height << " rows "
                 << list->GetRowCount();
+        // A scrolling list's first row shown (its bar's value).
+        if (const auto* list = dynamic_cast<const CListboxWidget*>(element); list && list->GetScrollbar()) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.3f", static_cast<double>(list->GetScrollbar()->GetFloatValue()));
+            out << " scroll " << value;
+        }
         out << "\n";
         return true;
     });
@@ -424,6 +432,20 @@ void CUiScriptRun::AddVerbs() {
         out << "texts " << words[1] << "\n";
         tell(*window);
         out << "end\n";
+        return true;
+    });
+    // "screen": which screen is current (the application's), and how many
+    // players the game state lists: "screen chronicle|frontend|ingame|other
+    // players N".
+    reader.AddVerb("screen", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CIdler* idler = GetApplication() ? GetApplication()->GetIdler() : nullptr;
+        const char* name = dynamic_cast<const CBackEndIdler*>(idler) ? "chronicle"
+                           : dynamic_cast<const CFrontEnd*>(idler)    ? "frontend"
+                           : dynamic_cast<const CInGameIdler*>(idler) ? "ingame"
+                                                                       : "other";
+        const CGameState* state = GetGameState();
+        out << "screen " << name << " players " << (state ? state->GetPlayers().size() : 0) << "\n";
         return true;
     });
     reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {

@@ -25,7 +25,8 @@
 //                          top left corner, size and whether it shows
 //   element WINDOW/ELEMENT "element ... frame N" (a button), "... layer N"
 //                          (an icon), "... text T", "... value V [locked]
-//                          knob X Y" (a scroll bar), "... checked yes|no"
+//                          knob X Y" (a scroll bar), "... checked yes|no",
+//                          "... rows N scroll V" (a list, V its first row)
 //   commands               the player's orders posted since the last
 //                          "commands" (kt7sim's orders form), then "end"
 //   pauses                 the same for the pause orders this machine's
@@ -41,6 +42,8 @@
 //   texts WINDOW           "texts WINDOW", every instant text of the shown
 //                          window and of its lists' rows in order, a line
 //                          each, then "end"
+//   screen                 "screen chronicle|frontend|ingame|other players
+//                          N": the current screen, the game's players
 //   visible NAME           "visible NAME yes|no": the window or
 //                          WINDOW/ELEMENT shows
 //   load NAME              the save folder's NAME.kt7 played on: the screen

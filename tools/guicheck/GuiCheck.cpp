@@ -347,6 +347,8 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"king_entry", "windowType", IsWindowGuiType},
     {"king_entry2", "windowType", IsWindowGuiType},
     {"king_entry_text", "windowType", IsWindowGuiType},
+    // The front end's root window over the map.
+    {"country_selection_panel", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -623,6 +625,13 @@ const SHardWiredElements kHardWiredElements[] = {
       "prestige_value", "kings"}},
     {"king_entry", {"name", "Date", "EndDate"}},
     {"king_entry_text", {"text"}},
+    // The front end's root window, its sub-windows and the main menu's
+    // buttons (a sub-window as WINDOW/SUB).
+    {"country_selection_panel",
+     {"version_label", "mainmenu_panel", "lobby", "multiplayer_menu", "multiplayer_connect_menu", "tutorial_panel"}},
+    {"country_selection_panel/mainmenu_panel",
+     {"settings_button", "single_player_button", "multi_player_button", "nudge_button", "credits_button",
+      "tutorial_button", "exit_button"}},
 };
 
 // The chronicle's backdrop of every graphical culture type: "BG_" and the
@@ -657,6 +666,18 @@ std::vector<std::string> ChronicleBackdropNames(const std::string& interfaceFold
     std::vector<std::string> names;
     for (const std::string& type : types) names.push_back("BG_" + (shown.count(type) ? shown[type] : type));
     return names;
+}
+
+// The window type of a name, or WINDOW/SUB/... one of its sub-windows' types.
+const CWindowType* FindHardWiredWindow(const CGui& gui, const std::string& path) {
+    size_t slash = path.find('/');
+    const auto* window = dynamic_cast<const CWindowType*>(gui.GetType(path.substr(0, slash)));
+    while (window && slash != std::string::npos) {
+        const size_t next = path.find('/', slash + 1);
+        window = window->GetChildTypes().FindAs<CWindowType>(path.substr(slash + 1, next - slash - 1));
+        slash = next;
+    }
+    return window;
 }
 
 const char* GuiCheckKeyword(const CGuiType& type) {
@@ -912,7 +933,7 @@ int RunGuiCheck(const std::vector<std::string>& paths, std::ostream& out, std::o
                                         "no sprite type \"" + sprite +
                                             "\", the chronicle's backdrop of its graphical culture type"});
         for (const SHardWiredElements& wired : kHardWiredElements) {
-            const auto* window = dynamic_cast<const CWindowType*>(gui.GetType(wired.window));
+            const CWindowType* window = FindHardWiredWindow(gui, wired.window);
             if (!window) continue;
             const std::vector<std::string>& names = window->GetAllChildNames();
             for (const char* element : wired.elements)

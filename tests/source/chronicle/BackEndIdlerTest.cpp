@@ -373,7 +373,7 @@ TEST_F(BackEndIdlerTest, ExitMakesTheGameNewUnderTheBusyCursorAndHandsOverAfterT
     int32_t frames = 0;
     std::vector<int32_t> cursors;
     bool playerAfterExit = true, windowShown = true, stillCurrent = false;
-    m_app->SetScreenFrameWatcher([&](bool) {
+    m_app->GetFrontEndHooks().frameWatcher = [&](bool) {
         if (++frames != 2) return;
         m_system->mouse->cursors.clear();
         screen->OnExit();
@@ -381,7 +381,7 @@ TEST_F(BackEndIdlerTest, ExitMakesTheGameNewUnderTheBusyCursorAndHandsOverAfterT
         playerAfterExit = m_app->GetGameState()->GetPlayerTag().IsValid();
         windowShown = screen->GetWindow() && screen->GetWindow()->IsVisible();
         stillCurrent = m_app->GetIdler() == screen && m_calls.empty();
-    });
+    };
     m_app->SetFrameLimit(3);
     m_app->Run();
     EXPECT_EQ(cursors, (std::vector<int32_t>{CBackEndIdler::kBusyCursor, CBackEndIdler::kNormalCursor}));

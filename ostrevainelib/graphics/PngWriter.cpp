@@ -1,4 +1,4 @@
-#include "platform/gfx/GlGraphicsDevice.h"
+#include "graphics/PngWriter.h"
 
 // The writer's functions stay private to this file.
 #define STB_IMAGE_WRITE_STATIC
