@@ -121,6 +121,7 @@ T* CBackEndIdler::Need(T* element, const std::string& windowType, const std::str
 // --- entering --------------------------------------------------------------------------------
 
 void CBackEndIdler::Enter() {
+    const double started = m_clock ? m_clock->GetTime() : 0.0;
     GetMusic()->PlayFile(kMusic);
     GetMusic()->Play();
     if (m_graphics && !m_renderView) {
@@ -133,6 +134,10 @@ void CBackEndIdler::Enter() {
         if (m_renderView) m_renderView->GetCamera().Show();
     }
     BuildWindow();
+    // How long a long history takes to tell (the screen's own clock).
+    if (m_clock)
+        LogLine(LOG_TIMING, "backendidler", 2) << "Chronicle entered in "
+                                               << static_cast<int64_t>((m_clock->GetTime() - started) * 1000.0) << " ms";
 }
 
 void CBackEndIdler::DestroyWindow() {
