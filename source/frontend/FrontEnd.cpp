@@ -105,7 +105,7 @@ void CFrontEnd::Enter() {
     // Back from a game: the one reset every new game goes through, now that
     // the game's screen has left (a chronicle that reset it already leaves
     // nothing to do).
-    if (state.IsInGame()) {
+    if (m_application.HasGameStartedSinceReset()) {
         CBusyCursor busy(*this);
         m_application.NewGame(true);
     }
@@ -312,6 +312,11 @@ CFrontEndView* CFrontEnd::GetView(int32_t index) const {
     return m_views[static_cast<size_t>(index)].get();
 }
 
+void CFrontEnd::ReplaceView(int32_t index, std::unique_ptr<CFrontEndView> view) {
+    if (index < 0 || index >= static_cast<int32_t>(m_views.size()) || !view) return;
+    m_views[static_cast<size_t>(index)] = std::move(view);
+}
+
 // --- the idler operations ----------------------------------------------------------------------------------
 
 void CFrontEnd::StartGame() {
@@ -484,10 +489,12 @@ void CFrontEnd::Update() {
     m_events.Clear();
     if (m_keyboard) m_keyboard->Update();
     Render();
-    // The menu's music goes round while the device is there.
+    // The menu's music goes round while the device is there (as the render
+    // saw it: a device lost and reset within this frame waits for the next
+    // render to bring the music back).
     CMusic* music = GetMusic();
-    if ((!music->IsPlaying() || music->IsFinished()) && graphics && graphics->IsDeviceReady() && !m_quitRequested &&
-        !m_launchRequested)
+    if ((!music->IsPlaying() || music->IsFinished()) && graphics && graphics->IsDeviceReady() && m_deviceWasReady &&
+        !m_quitRequested && !m_launchRequested)
         music->Play();
     if (m_quitRequested)
         if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);

@@ -94,6 +94,9 @@ public:
     // The current view and a view of the table (null for an empty entry).
     int32_t GetCurrentViewIndex() const;
     CFrontEndView* GetView(int32_t index) const;
+    // A view of the table replaced (the old one deleted), for a screen
+    // standing in for another (tests put their own there).
+    void ReplaceView(int32_t index, std::unique_ptr<CFrontEndView> view);
 
     // --- the idler ---------------------------------------------------------
     void Update() override;

@@ -160,6 +160,7 @@ void CKT7Application::UpdateSessions() {
 
 void CKT7Application::NewGame(bool full) {
     CGameState& state = *m_gameState;
+    m_gameStartedSinceReset = false;
     state.Reset();
     // The last game's objects are gone: new ones take the numbers the first
     // game's did.

@@ -82,6 +82,10 @@ public:
     // run-time ids (the units, loans and agents it makes); every later new
     // game starts from there again, as a fresh program would.
     void MarkFirstGameIds();
+    // A game has started since the last reset (every launch marks it, the
+    // reset clears it): the front end a game comes back to resets it first.
+    bool HasGameStartedSinceReset() const { return m_gameStartedSinceReset; }
+    void MarkGameStarted() { m_gameStartedSinceReset = true; }
 
     // The map's clean-up (the provinces' pixel lists released) with its
     // Timing lines; with the world (graphical runs, before the front end)
@@ -139,6 +143,7 @@ private:
     std::function<void()> m_databaseTeardown;
     std::unique_ptr<CKT7Gui> m_gui;
     int32_t m_multiplayerMode = 0;
+    bool m_gameStartedSinceReset = false;
     SFrontEndHooks m_frontEndHooks;
 };
 

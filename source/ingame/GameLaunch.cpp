@@ -30,6 +30,7 @@ void RunGameLaunch(CKT7Application& application, CKT7Idler& screen, bool drawn,
     ShowLaunchLoadingText("LOAD_GFX", true, drawn);
     ShowLaunchLoadingText("ADAPTING_HISTORY", false, drawn);
     CGameState& state = *application.GetGameState();
+    application.MarkGameStarted();
     const bool loaded = state.IsLoadedFromSave();
     // From here on the ticks, messages and commands reach this screen.
     state.SetCurrentScreen(&screen);

@@ -789,12 +789,11 @@ void CHeadlessFrontEnd::EnterGame() {
     SeedEventChoiceRandom(m_options.seed);
     // A windowed player plays the save's own country, or in a new game the
     // first that holds land.
-    if (m_options.drawn && m_options.play.empty()) {
+    if (m_options.drawn && m_options.play.empty())
         m_options.play = m_options.load.empty() ? FindFirstLandedCountry() : CGameState::ReadSavePlayer(m_options.load);
-        if (!m_options.play.empty()) {
-            m_progress << "kt7game: playing " << m_options.play << "\n";
-            m_progress.flush();
-        }
+    if (m_options.drawn && !m_options.play.empty()) {
+        m_progress << "kt7game: playing " << m_options.play << "\n";
+        m_progress.flush();
     }
     if (!m_options.play.empty()) PostOwnPlayer();
     if (m_result.exitCode != 0 || m_launched) return;

@@ -92,6 +92,9 @@ std::vector<SArtFile> MakePolicyArtFiles();
 // MilitaryTabArt.cpp): the morale standard and a unit type's value, written
 // after the outliner's.
 std::vector<SArtFile> MakeMilitaryTabArtFiles();
+// The front end's pictures (below gfx/interface/, FrontEndArt.cpp): the main
+// menu's button background.
+std::vector<SArtFile> MakeFrontEndArtFiles();
 // The country panel's pictures (below gfx/interface/, CountryViewArt.cpp):
 // the religion icons, the temporary modifiers' strip, the leader kinds and
 // the skill stars, written after the outliner's.

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     // The policies tab's pictures.
     if (const int result = WriteToolFiles("artgen", argv[1], MakePolicyArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeMilitaryTabArtFiles())) return result;
+    // The front end's main menu.
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeFrontEndArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeCountryViewArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeEconomyArtFiles())) return result;
     if (const int result = WriteToolFiles("artgen", argv[1], MakeProposalArtFiles())) return result;

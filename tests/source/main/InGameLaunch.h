@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "commands/RegisterCommands.h"
+#include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
 #include "gui/Gui.h"
@@ -28,6 +29,10 @@ inline CInGameIdler* LaunchInGameScreen(CStartUp& startUp, bool withInterface, S
         startUp.InitGraphics();
         startUp.LoadInterfaceFiles();
     }
+    // The screen launched here waits in the application without becoming its
+    // current one: a hand-over to a new front end (a game over) would delete
+    // it under the test, so a game over here ends the program instead.
+    InstallFrontEndScreenMaker([](CKT7Application&) { return std::unique_ptr<CIdler>(); });
     CKT7Application& application = *startUp.GetApplication();
     SetUpStartingGameState();
     SHeadlessGameOptions options;

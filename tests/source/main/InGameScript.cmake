@@ -60,7 +60,7 @@ click endgame_dialog/quit_button
 frames 5
 ")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --seed 3 --until ${end_date} --fixed-clock 0.02
+                        ${KT7GAME} --world ${WORK}/world --seed 3 --play PAP --until ${end_date} --fixed-clock 0.02
                         --ui-script ${WORK}/script.txt --debug-log ${WORK}/debug.log
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
@@ -114,16 +114,17 @@ if(NOT game_log MATCHES "The game is over: the chronicle")
 endif()
 
 # What run.sh starts with a display: the windowed game without options for
-# 90 frames enters the in-game screen (its city loading text is its Enter's).
+# 90 frames opens on the front end (its entry's load-time line) and plays no
+# game.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
                         ${KT7GAME} --world ${WORK}/world --frames 90 --debug-log ${WORK}/plain.log
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT code EQUAL 0 OR NOT output MATCHES "kt7game: playing [A-Z0-9]+")
+if(NOT code EQUAL 0 OR output MATCHES "kt7game: playing")
   message(FATAL_ERROR "kt7game without options exited with ${code}\n${output}\n${errors}")
 endif()
 file(READ ${WORK}/plain.log plain_log)
-if(NOT plain_log MATCHES "Loading screen LOAD_CITY")
-  message(FATAL_ERROR "kt7game without options never entered the in-game screen")
+if(NOT plain_log MATCHES "Total loadtime was [0-9.e+-]+ seconds" OR plain_log MATCHES "Loading screen LOAD_CITY")
+  message(FATAL_ERROR "kt7game without options did not stay on the front end")
 endif()
 
 # Three months later, windowed and headless, one seed.
@@ -143,7 +144,7 @@ until-shown endgame_dialog 20000
 frames 30
 ")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --seed 9 --until ${later} --fixed-clock 0.02
+                        ${KT7GAME} --world ${WORK}/world --seed 9 --play PAP --until ${later} --fixed-clock 0.02
                         --ui-script ${WORK}/unpause.txt --save ${WORK}/windowed.kt7
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT code EQUAL 0 OR NOT output MATCHES "kt7game: playing ([A-Z0-9]+)")

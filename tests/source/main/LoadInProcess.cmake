@@ -35,7 +35,8 @@ paused
 ${save_fresh}")
 set(saves "${WORK}/world/save games")
 foreach(run script fresh)
-  set(load_option)
+  # The script's run plays the tiny world's first country holding land.
+  set(load_option --play PAP)
   if(run STREQUAL "fresh")
     set(load_option --load "${saves}/one.kt7")
   endif()

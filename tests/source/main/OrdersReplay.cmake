@@ -63,7 +63,7 @@ until-shown endgame_dialog 20000
 frames 30
 ")
 run("kt7game (windowed)" ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    ${KT7GAME} --world ${WORK}/world --seed 3 --until ${end_date} --fixed-clock 0.02
+    ${KT7GAME} --world ${WORK}/world --seed 3 --play PAP --until ${end_date} --fixed-clock 0.02
     --ui-script ${WORK}/script.txt --save ${WORK}/windowed.kt7 --hash-log ${WORK}/windowed.hash)
 if(NOT output MATCHES "kt7game: playing ([A-Z0-9]+)")
   message(FATAL_ERROR "the windowed game named no country\n${output}")

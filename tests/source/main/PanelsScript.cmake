@@ -106,7 +106,7 @@ frames 3
 tooltip
 ")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                        ${KT7GAME} --world ${WORK}/world --seed 3 --fixed-clock 0.02
+                        ${KT7GAME} --world ${WORK}/world --seed 3 --play PAP --fixed-clock 0.02
                         --ui-script ${WORK}/script.txt --debug-log ${WORK}/debug.log
                 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 file(WRITE ${WORK}/output.txt "${output}")

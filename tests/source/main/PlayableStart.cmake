@@ -1,6 +1,7 @@
 # The game as a new user starts it: kt7game in a copy of DATA (the default
 # world) in WORK, windowed on SDL's offscreen driver with run.sh's options
-# (none), driven by a short script. After 60 frames the in-game screen shows
+# (none), driven by a short script: the front end's main menu, single player
+# through the set-up screen. After 60 frames the in-game screen shows
 # the map, the top bar and the menu bar, and the screen wrote no Error line:
 # no unknown terrain, no missing sound, nothing from the screen's sources.
 file(REMOVE_RECURSE ${WORK})
@@ -10,7 +11,10 @@ file(COPY ${DATA}/ DESTINATION ${WORK}/world
      PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE PATTERN "Screenshots" EXCLUDE
      PATTERN "messagetypes_custom.txt" EXCLUDE)
 file(WRITE ${WORK}/script.txt
-"frames 60
+"until-shown mainmenu_panel 1
+click mainmenu_panel/single_player_button
+until-shown topbar 300
+frames 60
 visible topbar
 visible menubar
 window topbar

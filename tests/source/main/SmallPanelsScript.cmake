@@ -13,7 +13,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/TinyWorldCopy.cmake)
 function(run_script name lines out)
   file(WRITE ${WORK}/${name}.txt "${lines}")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                          ${KT7GAME} --world ${WORK}/world --seed 3 --fixed-clock 0.02
+                          ${KT7GAME} --world ${WORK}/world --seed 3 --play PAP --fixed-clock 0.02
                           --ui-script ${WORK}/${name}.txt
                   RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT code EQUAL 0)

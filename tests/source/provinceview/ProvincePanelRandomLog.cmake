@@ -40,7 +40,7 @@ file(WRITE ${WORK}/resting.txt "${start}frames 172\ndate\n")
 
 foreach(run hovering resting)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-                          ${KT7GAME} --world ${WORK}/${run} --seed 3 --fixed-clock 0.02 --random-log
+                          ${KT7GAME} --world ${WORK}/${run} --seed 3 --play PAP --fixed-clock 0.02 --random-log
                           --debug-log ${WORK}/${run}.log --ui-script ${WORK}/${run}.txt
                   RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT code EQUAL 0)
