@@ -402,12 +402,7 @@ void CUiScriptRun::AddVerbs() {
         if (const auto* list = dynamic_cast<const CListboxWidget*>(element))
             out << " size " << list->GetSize().width << " " << list->GetSize().height << " rows "
                 << list->GetRowCount();
-        // A scrolling list's first row shown (its bar's value).
-        if (const auto* list = dynamic_cast<const CListboxWidget*>(element); list && list->GetScrollbar()) {
-            char value[32];
-            std::snprintf(value, sizeof value, "%.3f", static_cast<double>(list->GetScrollbar()->GetFloatValue()));
-            out << " scroll " << value;
-        }
+
         out << "\n";
         return true;
     });
@@ -432,6 +427,21 @@ void CUiScriptRun::AddVerbs() {
         out << "texts " << words[1] << "\n";
         tell(*window);
         out << "end\n";
+        return true;
+    });
+    // "scroll WINDOW/LIST": "scroll WINDOW/LIST V", the list's first row
+    // shown (its bar's value; 0.000 without a bar).
+    reader.AddVerb("scroll", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const auto* list = dynamic_cast<const CListboxWidget*>(FindShownGuiObject(words[1]));
+        if (!list) {
+            error = "no shown list " + words[1];
+            return false;
+        }
+        char value[32];
+        std::snprintf(value, sizeof value, "%.3f",
+                      list->GetScrollbar() ? static_cast<double>(list->GetScrollbar()->GetFloatValue()) : 0.0);
+        out << "scroll " << words[1] << " " << value << "\n";
         return true;
     });
     // "screen": which screen is current (the application's), and how many

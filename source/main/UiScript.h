@@ -25,8 +25,8 @@
 //                          top left corner, size and whether it shows
 //   element WINDOW/ELEMENT "element ... frame N" (a button), "... layer N"
 //                          (an icon), "... text T", "... value V [locked]
-//                          knob X Y" (a scroll bar), "... checked yes|no",
-//                          "... rows N scroll V" (a list, V its first row)
+//                          knob X Y" (a scroll bar), "... checked yes|no"
+//   scroll WINDOW/LIST     "scroll WINDOW/LIST V": the list's first row shown
 //   commands               the player's orders posted since the last
 //                          "commands" (kt7sim's orders form), then "end"
 //   pauses                 the same for the pause orders this machine's

@@ -26,10 +26,10 @@ probe 60 54
 probe 964 54
 texts back_end
 move 512 400
-element back_end/kings
+scroll back_end/kings
 wheel -1
 frames 2
-element back_end/kings
+scroll back_end/kings
 shot ${WORK}/chronicle.tga
 click back_end/Exit
 frames 3
@@ -69,7 +69,7 @@ if(CMAKE_MATCH_1 MATCHES "^[0-9]")
 endif()
 
 # One wheel step down the list: its first row shown is the next.
-if(NOT output MATCHES "element back_end/kings [^\n]* scroll 0.000\nelement back_end/kings [^\n]* scroll 1.000\n")
+if(NOT output MATCHES "scroll back_end/kings 0.000\nscroll back_end/kings 1.000\n")
   message(FATAL_ERROR "the wheel over the rulers did not scroll one row:\n${output}")
 endif()
 
