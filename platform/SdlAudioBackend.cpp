@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <string>
 
 #include "platform/AudioBackend.h"
 #include "system/Log.h"
@@ -21,7 +23,12 @@ public:
             KT7_LOG(LOG_OSTREVAINE_ERROR) << "Audio subsystem failed: " << SDL_GetError() << "\n";
             return false;
         }
-        Mix_Init(MIX_INIT_OGG);
+        // Both kinds of track the game ships: the play list's Ogg and the
+        // chronicle's MP3. A decoder the library lacks is said once; its
+        // tracks are then refused one by one (and said once each).
+        const int wanted = MIX_INIT_OGG | MIX_INIT_MP3;
+        if ((Mix_Init(wanted) & wanted) != wanted)
+            KT7_LOG(LOG_OSTREVAINE_ERROR) << "Mixer decoders missing: " << Mix_GetError() << "\n";
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             KT7_LOG(LOG_OSTREVAINE_ERROR) << "Mixer device failed: " << Mix_GetError() << "\n";
             Mix_Quit();
@@ -93,7 +100,9 @@ public:
     int32_t LoadMusic(const std::string& path) override {
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         if (!music) {
-            KT7_LOG(LOG_OSTREVAINE_ERROR) << "Mixer refused music " << path << ": " << Mix_GetError() << "\n";
+            // Asked again (a screen entered twice), the same refusal says nothing.
+            if (m_refusedMusic.insert(path).second)
+                KT7_LOG(LOG_OSTREVAINE_ERROR) << "Mixer refused music " << path << ": " << Mix_GetError() << "\n";
             return 0;
         }
         const int32_t handle = m_nextHandle++;
@@ -121,6 +130,7 @@ private:
     int32_t m_nextHandle = 1;
     std::map<int32_t, std::shared_ptr<Mix_Chunk>> m_chunks;
     std::map<int32_t, Mix_Music*> m_music;
+    std::set<std::string> m_refusedMusic;
 };
 
 struct SBackendState {

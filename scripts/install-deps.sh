@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config mold
   libgtest-dev libgmock-dev libbenchmark-dev
   libbz2-dev libdw-dev libenet-dev
-  libsdl2-dev libsdl2-mixer-dev libglm-dev vorbis-tools
+  libsdl2-dev libsdl2-mixer-dev libglm-dev vorbis-tools lame
   libstb-dev
   libfreetype-dev
   fonts-dejavu-core

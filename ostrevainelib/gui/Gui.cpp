@@ -201,6 +201,12 @@ void CGui::DestroyAll() {
     for (CGuiObject* object : m_objects) object->Destroy();
 }
 
+void CGui::CloseWindows() {
+    CListWalk<CGuiObject*> walk(m_objects);
+    for (CGuiObject* object : m_objects)
+        if (object && !object->IsRemoved() && object->ActsAsWindow() && object->IsVisible()) object->Hide();
+}
+
 void CGui::DeleteAll() {
     if (m_graphics) m_graphics->GetHitList().clear();
     m_cancel = true;

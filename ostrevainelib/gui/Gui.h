@@ -154,6 +154,9 @@ public:
     void DeleteAll();
     // Destroy on every listed object.
     void DestroyAll();
+    // Hides every listed window that shows (a screen that hands over to
+    // another leaves none of its windows standing).
+    void CloseWindows();
     // The greatest depth of the listed objects; -1 without any.
     float GetTopDepth() const;
     // The old holder loses the focus, the object (not null) takes it.

@@ -55,6 +55,7 @@ public:
     void SetMaxWidth(int32_t width);
     void SetMaxHeight(int32_t height);
     int32_t GetMaxWidth() const { return m_maxWidth; }
+    const std::string& GetFontName() const { return m_fontName; }
     int32_t GetMaxHeight() const { return m_maxHeight; }
     void SetTextColour(const CColor& colour);
     CInstantTextObject* GetTextObject() const { return m_textObject.get(); }

@@ -9,7 +9,8 @@ class CInGameIdler;
 // date and final save on each game launched, the set-up's seed).
 struct SFrontEndHooks {
     // Each front-end frame, told whether it was drawn (before it is
-    // presented).
+    // presented); the chronicle's frames, which hand over to a front end,
+    // too.
     std::function<void(bool drawn)> frameWatcher;
     // Each in-game screen a front end launches, before the game starts on it.
     std::function<void(CInGameIdler& game)> prepareGame;

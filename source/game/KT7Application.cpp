@@ -146,11 +146,6 @@ CKT7Gui& CKT7Application::CreateGui(CGraphics* graphics, const CGuiSettings* set
     return *m_gui;
 }
 
-void CKT7Application::BumpChecksumRecord() {
-    CVersion& record = GetChecksumRecord();
-    record.SetData(static_cast<int32_t>(static_cast<uint32_t>(record.GetData()) + 1u));
-}
-
 void CKT7Application::SetSession(CSession* session) {
     if (session == m_session.get()) return;
     m_session.reset(session);

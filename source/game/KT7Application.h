@@ -48,9 +48,6 @@ public:
     ~CKT7Application() override;
 
     const CVersion& GetVersion() const override { return m_ownVersion; }
-    // The end-of-game chronicle marks its games apart: the checksum record's
-    // data number goes up by one (wrapping).
-    void BumpChecksumRecord();
     bool IsSoundOff() const { return m_soundOff; }
 
     // --- sessions ----------------------------------------------------------

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <utility>
 
+#include "chronicle/BackEndIdler.h"
 #include "commands/ControlCommands.h"
 #include "commands/SetupCommands.h"
 #include "commands/GameCommand.h"
@@ -19,6 +21,7 @@
 #include "country/CountryDatabase.h"
 #include "country/CountrySession.h"
 #include "data/Keywords.h"
+#include "frontend/FrontEnd.h"
 #include "data/Writer.h"
 #include "game/GameState.h"
 #include "graphics/Graphics.h"
@@ -40,6 +43,7 @@
 #include "gui/Scrollbar.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/SpriteButton.h"
+#include "gui/StandardListboxItem.h"
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
@@ -419,7 +423,60 @@ void CUiScriptRun::AddVerbs() {
         if (const auto* list = dynamic_cast<const CListboxWidget*>(element))
             out << " size " << list->GetSize().width << " " << list->GetSize().height << " rows "
                 << list->GetRowCount();
+
         out << "\n";
+        return true;
+    });
+    // "texts WINDOW": every instant text of a shown window, in its file's
+    // order, and of the rows of its lists (all rows, in the list's order),
+    // one per line after a "texts WINDOW" line, then "end".
+    reader.AddVerb("texts", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const auto* window = dynamic_cast<const CFixedWindow*>(FindShownGuiObject(words[1]));
+        if (!window) {
+            error = "no shown window " + words[1];
+            return false;
+        }
+        std::function<void(const CFixedWindow&)> tell = [&out, &tell](const CFixedWindow& shown) {
+            for (const CGuiObject* child : shown.GetOrderedChildren()) {
+                if (const auto* text = dynamic_cast<const CInstantTextBox*>(child)) out << text->GetText() << "\n";
+                if (const auto* list = dynamic_cast<const CListboxWidget*>(child))
+                    for (const CStandardlistboxItem* row : list->GetRows())
+                        if (row && row->GetWindow()) tell(*row->GetWindow());
+            }
+        };
+        out << "texts " << words[1] << "\n";
+        tell(*window);
+        out << "end\n";
+        return true;
+    });
+    // "scroll WINDOW/LIST": "scroll WINDOW/LIST V", the list's first row
+    // shown (its bar's value; 0.000 without a bar).
+    reader.AddVerb("scroll", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const auto* list = dynamic_cast<const CListboxWidget*>(FindShownGuiObject(words[1]));
+        if (!list) {
+            error = "no shown list " + words[1];
+            return false;
+        }
+        char value[32];
+        std::snprintf(value, sizeof value, "%.3f",
+                      list->GetScrollbar() ? static_cast<double>(list->GetScrollbar()->GetFloatValue()) : 0.0);
+        out << "scroll " << words[1] << " " << value << "\n";
+        return true;
+    });
+    // "screen": which screen is current (the application's), and how many
+    // players the game state lists: "screen chronicle|frontend|ingame|other
+    // players N".
+    reader.AddVerb("screen", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        const CIdler* idler = GetApplication() ? GetApplication()->GetIdler() : nullptr;
+        const char* name = dynamic_cast<const CBackEndIdler*>(idler) ? "chronicle"
+                           : dynamic_cast<const CFrontEnd*>(idler)    ? "frontend"
+                           : dynamic_cast<const CInGameIdler*>(idler) ? "ingame"
+                                                                       : "other";
+        const CGameState* state = GetGameState();
+        out << "screen " << name << " players " << (state ? state->GetPlayers().size() : 0) << "\n";
         return true;
     });
     reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {

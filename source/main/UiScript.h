@@ -26,6 +26,7 @@
 //   element WINDOW/ELEMENT "element ... frame N" (a button), "... layer N"
 //                          (an icon), "... text T", "... value V [locked]
 //                          knob X Y" (a scroll bar), "... checked yes|no"
+//   scroll WINDOW/LIST     "scroll WINDOW/LIST V": the list's first row shown
 //   commands               the player's orders posted since the last
 //                          "commands" (kt7sim's orders form), then "end"
 //   pauses                 the same for the pause orders this machine's
@@ -38,6 +39,11 @@
 //   input                  "input open" or "input closed N" (a lost
 //                          device; N the frames of its reset left)
 //   textcommand C [A [B [N]]] the screen's text command C
+//   texts WINDOW           "texts WINDOW", every instant text of the shown
+//                          window and of its lists' rows in order, a line
+//                          each, then "end"
+//   screen                 "screen chronicle|frontend|ingame|other players
+//                          N": the current screen, the game's players
 //   visible NAME           "visible NAME yes|no": the window or
 //                          WINDOW/ELEMENT shows
 //   load NAME              the save folder's NAME.kt7 played on: the screen

@@ -242,4 +242,31 @@ TEST_F(SdlMusicTest, TheRealMixerPlaysAnOggTrack) {
     EXPECT_FALSE(real.IsFinished());
 }
 
+// The chronicle's dirge is an MP3: the real mixer decodes it; a file that
+// is no track (asked twice, as a screen entered twice asks) is refused and
+// said once, and nothing plays.
+TEST_F(SdlMusicTest, TheRealMixerPlaysTheMp3DirgeAndSaysARefusalOnce) {
+    SetAudioBackend(nullptr);
+    dir.WriteFile("music/broken.mp3", "ID3 these bytes are no track at all");
+    CLogCapture log;
+    {
+        CSdlMusic real;
+        ASSERT_TRUE(real.HasDevice());
+        ASSERT_TRUE(real.PlayFile(std::string(KT7_SOURCE_DIR) + "/data/music/diesiraeintro.mp3"));
+        EXPECT_TRUE(real.Play());
+        EXPECT_TRUE(real.Stop());
+        CSdlMusic silent;
+        EXPECT_FALSE(silent.PlayFile("music\\broken.mp3"));
+        EXPECT_FALSE(silent.PlayFile("music\\broken.mp3"));
+        EXPECT_FALSE(silent.IsPlaying());
+    }
+    int32_t refusals = 0, decoders = 0;
+    for (const SCapturedLogLine& line : log.Lines()) {
+        if (line.text.find("Mixer refused music") != std::string::npos) ++refusals;
+        if (line.text.find("Mixer decoders missing") != std::string::npos) ++decoders;
+    }
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(decoders, 0);
+}
+
 }  // namespace

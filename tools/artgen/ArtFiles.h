@@ -119,3 +119,7 @@ std::vector<SArtFile> MakeLedgerEconomyArtFiles();
 // its small copy for column heads, the buttons' overlay, the overview's and
 // decisions page's cells and the regiments page's seven heads.
 std::vector<SArtFile> MakeLedgerBuildingArtFiles();
+// The chronicle's backdrops (below gfx/interface/, ChronicleArt.cpp): one
+// per graphical culture type, each of its own colour, written after the
+// ledger's.
+std::vector<SArtFile> MakeChronicleArtFiles();

@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     if (const int result = WriteToolFiles("artgen", argv[1], MakeLedgerEconomyArtFiles())) return result;
     // The ledger's building, decision and forces pages.
     if (const int result = WriteToolFiles("artgen", argv[1], MakeLedgerBuildingArtFiles())) return result;
+    // The chronicle's backdrops.
+    if (const int result = WriteToolFiles("artgen", argv[1], MakeChronicleArtFiles())) return result;
     // The flags follow the countries the folder lists.
     std::vector<SArtFile> flags;
     std::string error;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <ostream>
 #include <unordered_set>
@@ -339,6 +342,11 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"ledger_o-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"ledger_d-morale", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
     {"ledger_manuever", "iconType", [](const CGuiType* type) { return dynamic_cast<const CIconType*>(type) != nullptr; }},
+    // The chronicle a finished game ends on, and its list's rows.
+    {"back_end", "windowType", IsWindowGuiType},
+    {"king_entry", "windowType", IsWindowGuiType},
+    {"king_entry2", "windowType", IsWindowGuiType},
+    {"king_entry_text", "windowType", IsWindowGuiType},
     // The front end's root window over the map.
     {"country_selection_panel", "windowType", IsWindowGuiType},
     // The settings screens and the credits.
@@ -632,6 +640,12 @@ const SHardWiredElements kHardWiredElements[] = {
       "current_tech_level"}},
     // The pending-offer bar's icon.
     {"diplomessageicon_entry_window", {"diplomessageicon_button", "flag"}},
+    // The chronicle and its head and text rows.
+    {"back_end",
+     {"Exit", "Background", "player_shield", "player_shield_right", "country_value", "reputation_value",
+      "prestige_value", "kings"}},
+    {"king_entry", {"name", "Date", "EndDate"}},
+    {"king_entry_text", {"text"}},
     // The front end's root window, its sub-windows and the main menu's
     // buttons (a sub-window as WINDOW/SUB).
     {"country_selection_panel",
@@ -679,6 +693,40 @@ const SHardWiredElements kHardWiredElements[] = {
     {"option_window", {"monarch_box", "monarch_prev", "monarch_next", "advisor_box", "advisor_prev", "advisor_next", "leader_box", "leader_prev", "leader_next", "colonist_box", "colonist_prev", "colonist_next", "merchant_box", "merchant_prev", "merchant_next", "missionarie_box", "missionarie_prev", "missionarie_next", "inflation_box", "inflation_prev", "inflation_next", "sizeofcolonist_box", "sizeofcolonist_prev", "sizeofcolonist_next", "difficulty_box", "difficulty_prev", "difficulty_next", "aiaggressiveness_box", "aiaggressiveness_prev", "aiaggressiveness_next", "spread1_box", "spread1_prev", "spread1_next", "spread2_box", "spread2_prev", "spread2_next", "spy_box", "spy_prev", "spy_next", "luck_box", "luck_prev", "luck_next", "monarch", "close_button", "cancel_button"}},
     {"lobby_chat_text", {"messagelogtext"}},
 };
+
+// The chronicle's backdrop of every graphical culture type: "BG_" and the
+// type's display name, the default language's text of its name in the data
+// folder's tables (the name itself where no table has it, as the game shows
+// it). Nothing is asked of a folder without the type list beside it.
+std::vector<std::string> ChronicleBackdropNames(const std::string& interfaceFolder) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(interfaceFolder).parent_path();
+    std::ifstream list(data / "common" / "graphicalculturetype.txt", std::ios::binary);
+    std::vector<std::string> types;
+    for (std::string line; std::getline(list, line);) {
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        for (std::string word; words >> word;) types.push_back(word);
+    }
+    std::map<std::string, std::string> shown;
+    std::error_code error;
+    std::vector<fs::path> tables;
+    for (const auto& entry : fs::directory_iterator(data / "localisation", error))
+        if (entry.path().extension() == ".csv") tables.push_back(entry.path());
+    std::sort(tables.begin(), tables.end());
+    for (const fs::path& table : tables) {
+        std::ifstream file(table, std::ios::binary);
+        for (std::string line; std::getline(file, line);) {
+            const std::vector<std::string> cells = SplitString(line, ';');
+            if (cells.size() < 2) continue;
+            for (const std::string& type : types)
+                if (cells[0] == type && !shown.count(type)) shown[type] = cells[1];
+        }
+    }
+    std::vector<std::string> names;
+    for (const std::string& type : types) names.push_back("BG_" + (shown.count(type) ? shown[type] : type));
+    return names;
+}
 
 // The window type of a name, or WINDOW/SUB/... one of its sub-windows' types.
 const CWindowType* FindHardWiredWindow(const CGui& gui, const std::string& path) {
@@ -937,6 +985,13 @@ int RunGuiCheck(const std::vector<std::string>& paths, std::ostream& out, std::o
                 findings.push_back({paths.front(), 0, true,
                                     std::string("no ") + wired.keyword + " \"" + wired.name +
                                         "\", which the game asks for by name"});
+        // The chronicle's backdrops, when the folder's data names the types.
+        for (const std::string& path : paths)
+            for (const std::string& sprite : ChronicleBackdropNames(path))
+                if (!GetGraphics()->Find2dObjectType(sprite))
+                    findings.push_back({path, 0, true,
+                                        "no sprite type \"" + sprite +
+                                            "\", the chronicle's backdrop of its graphical culture type"});
         for (const SHardWiredElements& wired : kHardWiredElements) {
             const CWindowType* window = FindHardWiredWindow(gui, wired.window);
             if (!window) continue;

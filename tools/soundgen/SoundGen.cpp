@@ -13,6 +13,11 @@
 //
 //   oggenc -r -B 16 -C 1 -R 22050 -q 0 -o ostrevaine_theme.ogg ostrevaine_theme.raw
 //   oggenc -r -B 16 -C 1 -R 22050 -q 0 -s 2 -o ostrevaine_march.ogg ostrevaine_march.raw
+//
+// and <data>/music/diesiraeintro.raw, the chronicle's slow dirge (the same
+// form), which Debian's lame turns into its MP3:
+//
+//   lame -r -s 22.05 --bitwidth 16 --signed --little-endian -m m -b 32 diesiraeintro.raw diesiraeintro.mp3
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -278,10 +283,14 @@ int main(int argc, char** argv) {
     // The theme: slow, above D3; the march: brisker, above G3.
     const std::vector<int> theme = {0, 3, 5, 7, 5, 3, 2, 0, -1, 7, 10, 12, 10, 7, 5, 7, 3, 2, 0, -1};
     const std::vector<int> march = {0, 0, 7, 7, 5, 4, 2, 0, -1, 2, 4, 5, 7, 5, 4, 2, 0, -1, 0, -1};
+    // The chronicle's dirge: very slow, falling, above A2.
+    const std::vector<int> dirge = {12, 10, 8, 7, -1, 8, 7, 5, 3, -1, 5, 3, 2, 0, -1, 0, -1};
     const struct {
         const char* name;
         std::vector<int16_t> samples;
-    } tracks[] = {{"ostrevaine_theme.raw", Tune(theme, 0.5, 146.83)}, {"ostrevaine_march.raw", Tune(march, 0.35, 196.0)}};
+    } tracks[] = {{"ostrevaine_theme.raw", Tune(theme, 0.5, 146.83)},
+                  {"ostrevaine_march.raw", Tune(march, 0.35, 196.0)},
+                  {"diesiraeintro.raw", Tune(dirge, 0.7, 110.0)}};
     for (const auto& track : tracks) {
         std::string raw;
         for (int16_t sample : track.samples) Put16(raw, static_cast<uint16_t>(sample));

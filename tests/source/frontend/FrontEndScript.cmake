@@ -4,7 +4,8 @@
 # presses F11 again 5 frames later (refused: no second picture), then single
 # player launches through the set-up screen (the top bar, game.log's
 # launch block). The exit button ends the program with exit code 0.
-# One process, two games: a game resigned back to the front end, then single
+# One process, two games: a game resigned through the chronicle's Exit back
+# to the front end, then single
 # player again, played 30 days; its save is a fresh process's byte for byte.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -72,8 +73,8 @@ if(exit_output MATCHES "playing|Launching")
   message(FATAL_ERROR "the exit button started a game\n${exit_output}")
 endif()
 
-# Two games in one process: the first resigned from the menu (no chronicle
-# yet: back to the front end), the second played to the end date; a fresh
+# Two games in one process: the first resigned from the menu (the chronicle,
+# whose Exit returns to the front end), the second played to the end date; a fresh
 # process plays the same game.
 file(STRINGS ${DATA}/common/defines.txt start_line REGEX "^[ \t]*start_date[ \t]*=")
 string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" start "${start_line}")
@@ -98,6 +99,8 @@ frames 2
 click menu/menu_panel/menu_resign_button
 until-shown DefaultDialog 20
 click DefaultDialog/AgreeButton
+until-shown back_end 50
+click back_end/Exit
 until-shown mainmenu_panel 50
 ${play_to_the_end}")
 file(WRITE ${WORK}/fresh.txt "until-shown mainmenu_panel 1\n${play_to_the_end}")

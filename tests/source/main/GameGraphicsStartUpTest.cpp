@@ -71,7 +71,7 @@ class GameGraphicsRunTest : public GameGraphicsStartUpTest, public ::testing::Wi
 TEST_P(GameGraphicsRunTest, ReadsEveryGfxFileThroughTheGameGraphicsWithoutErrors) {
     dir.WriteFile("interface/later.gfx", kLaterTypesGfx);
     ASSERT_EQ(RunFor3Frames(GetParam()), 0) << debug.str();
-    EXPECT_EQ(reads, (std::vector<std::string>{"interface\\core.gfx", "interface\\countryview.gfx",
+    EXPECT_EQ(reads, (std::vector<std::string>{"interface\\chronicle.gfx", "interface\\core.gfx", "interface\\countryview.gfx",
                                                "interface\\diplomacy.gfx", "interface\\fonts.gfx",
                                                "interface\\later.gfx", "interface\\ledger.gfx",
                                                "interface\\lights.gfx", "interface\\map.gfx",
@@ -91,7 +91,7 @@ TEST_F(GameGraphicsStartUpTest, AnEntryNoRegistryTakesIsReportedAgainstItsFileAn
                   "spriteTypes = {\r\n    notAType = { name = \"x\" }\r\n}\r\n"
                   "spriteTypes = {\r\n    spriteType = { name = \"after\" }\r\n}\r\n");
     ASSERT_EQ(RunFor3Frames(true), 0) << debug.str();
-    EXPECT_EQ(reads.size(), 10u);
+    EXPECT_EQ(reads.size(), 11u);
     const std::string errors = dir.ReadFile("logs/system_error.log");
     EXPECT_NE(errors.find("notAType"), std::string::npos) << errors;
     EXPECT_NE(errors.find("in file: \"interface/broken.gfx\""), std::string::npos) << errors;

@@ -173,6 +173,7 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
                                                                                                   : line.find("(")));
     }
     EXPECT_EQ(setupLines, (std::vector<std::string>{
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/chronicle.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/core.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/countryview.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/diplomacy.gui\r",
