@@ -32,12 +32,18 @@ frames 5
 key f11
 frames 3
 click mainmenu_panel/single_player_button
-until-shown topbar 200
+until-shown lobby 50
+click bookmark_entry#1/bookmark
+frames 3
+click shield#1
+frames 3
+click lobby/play_button
+until-shown topbar 300
 ")
 run_front_end(menu ${WORK}/world ${WORK}/menu.txt 0 output --seed 3)
 string(REGEX MATCHALL "(shown|probe) [^\n]*" lines "${output}")
 list(JOIN lines "#" joined)
-if(NOT joined MATCHES "^shown mainmenu_panel#probe 512 246 ([0-9A-F]+)#shown topbar$")
+if(NOT joined MATCHES "^shown mainmenu_panel#probe 512 246 ([0-9A-F]+)#shown lobby#shown topbar$")
   message(FATAL_ERROR "the front end's lines differ:\n${joined}\n${output}")
 endif()
 if(CMAKE_MATCH_1 STREQUAL "000000")
@@ -82,7 +88,13 @@ math(EXPR end_month "${CMAKE_MATCH_2} + 1")
 set(end_date "${CMAKE_MATCH_1}.${end_month}.${CMAKE_MATCH_3}")
 set(play_to_the_end
 "click mainmenu_panel/single_player_button
-until-shown topbar 200
+until-shown lobby 50
+click bookmark_entry#1/bookmark
+frames 3
+click shield#1
+frames 3
+click lobby/play_button
+until-shown topbar 300
 click topbar/button_pause
 text \"++++\"
 move 900 700
@@ -92,7 +104,13 @@ frames 30
 file(WRITE ${WORK}/twice.txt
 "until-shown mainmenu_panel 1
 click mainmenu_panel/single_player_button
-until-shown topbar 200
+until-shown lobby 50
+click bookmark_entry#1/bookmark
+frames 3
+click shield#1
+frames 3
+click lobby/play_button
+until-shown topbar 300
 frames 3
 click menubar/menu_button
 frames 2
