@@ -508,7 +508,18 @@ void CCountry::UpdateMonthly() {
         const CCountry* other = table.GetCountryByIndex(index);
         CDiplomacyStatus* status = StatusAt(m_statuses, index);
         if (!other || !status || other->GetProvinces().empty()) continue;
-        ChangeRelation(other->GetTag(), FixedDividedBy(GetMonthlyRelationChange(other->GetTag(), own), CFixedPoint(2000)));
+        const CCountryTag& otherTag = other->GetTag();
+        if (otherTag.GetIndex() == index && otherTag.IsValid()) {
+            // The tag finds this very country and this record: what the
+            // drift and ChangeRelation would look up again is at hand.
+            const CFixedPoint drift =
+                FixedDividedBy(GetMonthlyRelationChange(otherTag, *other, status, own), CFixedPoint(2000));
+            const CFixedPoint value = status->GetValue() + drift;
+            status->SetValue(value);
+            if (CDiplomacyStatus* theirs = StatusAt(other->m_statuses, m_tag.GetIndex())) theirs->SetValue(value);
+        } else {
+            ChangeRelation(otherTag, FixedDividedBy(GetMonthlyRelationChange(otherTag, own), CFixedPoint(2000)));
+        }
         status->RemoveExpiredRelations();
         if (other->GetReligion() == m_religion && !status->HasOpenMarket()) {
             auto market = std::make_unique<COpenMarket>();
