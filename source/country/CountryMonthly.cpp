@@ -10,6 +10,7 @@
 #include "ai/AIStrategy.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
+#include "country/CountryProvinces.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"
@@ -507,7 +508,9 @@ void CCountry::UpdateMonthly() {
     for (int32_t index = 0; index < table.GetCount(); ++index) {
         const CCountry* other = table.GetCountryByIndex(index);
         CDiplomacyStatus* status = StatusAt(m_statuses, index);
-        if (!other || !status || other->GetProvinces().empty()) continue;
+        // The other's land read from its record inline (GetProvinces is a
+        // call into another file, asked here for every pair).
+        if (!other || !status || GetCountryProvinces(other->GetTag()).GetOwned().empty()) continue;
         const CCountryTag& otherTag = other->GetTag();
         if (otherTag.GetIndex() == index && otherTag.IsValid()) {
             // The tag finds this very country and this record: what the
