@@ -4,38 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-namespace {
+CFixedPoint& FixedMultiplyFloat(CFixedPoint& out, CFixedPoint a, float f) { return out = FixedMultiply(a, FixedFromFloat(f)); }
 
-// The low 32 bits of a 64-bit intermediate, as the game's arithmetic keeps them.
-CFixedPoint Low32(int64_t value) { return CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(value))); }
-
-CFixedPoint Product(CFixedPoint a, CFixedPoint b) {
-    // |a * b| < 2^62: the product itself never leaves the 64-bit range.
-    return Low32(static_cast<int64_t>(a.GetRaw()) * b.GetRaw() / 1000);
-}
-
-CFixedPoint Quotient(CFixedPoint a, CFixedPoint b) {
-    if (b.GetRaw() == 0) return CFixedPoint(-1);
-    return Low32(static_cast<int64_t>(a.GetRaw()) * 1000 / b.GetRaw());
-}
-
-}  // namespace
-
-CFixedPoint FixedMultiply(CFixedPoint a, CFixedPoint b) { return Product(a, b); }
-
-CFixedPoint& FixedMultiplyAssign(CFixedPoint& a, CFixedPoint b) { return a = Product(a, b); }
-
-CFixedPoint& FixedMultiplyFloat(CFixedPoint& out, CFixedPoint a, float f) { return out = Product(a, FixedFromFloat(f)); }
-
-CFixedPoint FixedTimesFloat(CFixedPoint a, float f) { return Product(a, FixedFromFloat(f)); }
-
-CFixedPoint& FixedDivide(CFixedPoint& out, CFixedPoint a, CFixedPoint b) { return out = Quotient(a, b); }
-
-CFixedPoint FixedDividedBy(CFixedPoint a, CFixedPoint b) { return Quotient(a, b); }
-
-CFixedPoint& FixedDivideAssign(CFixedPoint& a, CFixedPoint b) { return a = Quotient(a, b); }
-
-CFixedPoint FixedNegated(CFixedPoint a) { return a.Negate(); }
+CFixedPoint FixedTimesFloat(CFixedPoint a, float f) { return FixedMultiply(a, FixedFromFloat(f)); }
 
 CFixedPoint FixedFromFloat(float f) {
     // Each step is rounded to single precision on its own; the build keeps
@@ -48,10 +19,6 @@ CFixedPoint FixedFromFloat(float f) {
     if (floored >= 2147483648.0f) return CFixedPoint(std::numeric_limits<int32_t>::max());
     if (floored < -2147483648.0f) return CFixedPoint(std::numeric_limits<int32_t>::min());
     return CFixedPoint(static_cast<int32_t>(floored));
-}
-
-CFixedPoint FixedFromInt(int32_t n) {
-    return CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(n) * 1000u));
 }
 
 int32_t FixedRound(CFixedPoint v) {

@@ -39,31 +39,39 @@ private:
 
 // Products and quotients rescale by 1000 through a signed 64-bit intermediate,
 // truncate toward zero and keep the low 32 bits: no rounding, no saturation.
+// The plain products, quotients and conversions are defined here: the game
+// asks for millions of them a day, most by constants the compiler folds.
 
 // a * b / 1000.
-CFixedPoint FixedMultiply(CFixedPoint a, CFixedPoint b);
+inline CFixedPoint FixedMultiply(CFixedPoint a, CFixedPoint b) {
+    // |a * b| < 2^62: the product itself never leaves the 64-bit range.
+    return CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a.GetRaw()) * b.GetRaw() / 1000)));
+}
 // a becomes a * b / 1000; returns a.
-CFixedPoint& FixedMultiplyAssign(CFixedPoint& a, CFixedPoint b);
+inline CFixedPoint& FixedMultiplyAssign(CFixedPoint& a, CFixedPoint b) { return a = FixedMultiply(a, b); }
 // out becomes a * FixedFromFloat(f) / 1000; returns out.
 CFixedPoint& FixedMultiplyFloat(CFixedPoint& out, CFixedPoint a, float f);
 // a * FixedFromFloat(f) / 1000.
 CFixedPoint FixedTimesFloat(CFixedPoint a, float f);
-// out becomes a * 1000 / b, or the raw value -1 (-0.001) when b is 0; returns out.
-CFixedPoint& FixedDivide(CFixedPoint& out, CFixedPoint a, CFixedPoint b);
-// a * 1000 / b, or the raw value -1 when b is 0.
-CFixedPoint FixedDividedBy(CFixedPoint a, CFixedPoint b);
+// a * 1000 / b, or the raw value -1 (-0.001) when b is 0.
+inline CFixedPoint FixedDividedBy(CFixedPoint a, CFixedPoint b) {
+    if (b.GetRaw() == 0) return CFixedPoint(-1);
+    return CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a.GetRaw()) * 1000 / b.GetRaw())));
+}
+// out becomes a * 1000 / b, or the raw value -1 when b is 0; returns out.
+inline CFixedPoint& FixedDivide(CFixedPoint& out, CFixedPoint a, CFixedPoint b) { return out = FixedDividedBy(a, b); }
 // a becomes a * 1000 / b; returns a. Callers divide by values other than 0;
 // a divisor of 0 gives the raw value -1 as FixedDivide does.
-CFixedPoint& FixedDivideAssign(CFixedPoint& a, CFixedPoint b);
+inline CFixedPoint& FixedDivideAssign(CFixedPoint& a, CFixedPoint b) { return a = FixedDividedBy(a, b); }
 // -a.
-CFixedPoint FixedNegated(CFixedPoint a);
+inline CFixedPoint FixedNegated(CFixedPoint a) { return a.Negate(); }
 
 // floor((f + 0.0005) * 1000), every step in single precision (so 0.0025f
 // gives 3 where double precision would give 2). NaN gives 0; results beyond
 // the 32-bit range saturate.
 CFixedPoint FixedFromFloat(float f);
 // n * 1000 (wrapping in 32 bits).
-CFixedPoint FixedFromInt(int32_t n);
+inline CFixedPoint FixedFromInt(int32_t n) { return CFixedPoint(static_cast<int32_t>(static_cast<uint32_t>(n) * 1000u)); }
 // The integer nearest to v / 1000, the quotient taken in single precision and
 // ties going to the even neighbour (2.5 gives 2, 3.5 gives 4).
 int32_t FixedRound(CFixedPoint v);

@@ -549,6 +549,10 @@ public:
     };
     SRelationDriftOwnTerms GetRelationDriftOwnTerms() const;
     CFixedPoint GetMonthlyRelationChange(const CCountryTag& tag, const SRelationDriftOwnTerms& own) const;
+    // The same towards the country the tag finds, with this country's record
+    // towards it (null for none): the monthly pass has both at hand.
+    CFixedPoint GetMonthlyRelationChange(const CCountryTag& tag, const CCountry& other, const CDiplomacyStatus* status,
+                                         const SRelationDriftOwnTerms& own) const;
     // The drift's reasons, one line each in the order they are summed, or
     // "RELATION_CAPPED" alone above +100.000 without a negative drift.
     std::string GetRelationChangeText(const CCountryTag& tag) const;

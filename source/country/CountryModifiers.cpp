@@ -8,6 +8,7 @@
 
 #include "country/Advisor.h"
 #include "country/Country.h"
+#include "country/CountryProvinces.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"
@@ -205,7 +206,8 @@ void CCountry::RebuildModifiers() {
             const bool alike = other->m_technologyGroup == m_technologyGroup;
             if (!alike && std::find(bordering.begin(), bordering.end(), other->GetTag().GetIndex()) == bordering.end())
                 continue;
-            if (!other->GetProvinces().empty()) near.push_back(other);
+            // Read inline: GetProvinces is a call into another file.
+            if (!GetCountryProvinces(other->GetTag()).GetOwned().empty()) near.push_back(other);
         }
     }
     // Each country near is read once for every table (in a world of many

@@ -10,6 +10,7 @@
 #include "ai/AIStrategy.h"
 #include "country/Advisor.h"
 #include "country/Country.h"
+#include "country/CountryProvinces.h"
 #include "country/CountryAccess.h"
 #include "country/CountryDatabase.h"
 #include "country/CountryEconomy.h"
@@ -507,8 +508,21 @@ void CCountry::UpdateMonthly() {
     for (int32_t index = 0; index < table.GetCount(); ++index) {
         const CCountry* other = table.GetCountryByIndex(index);
         CDiplomacyStatus* status = StatusAt(m_statuses, index);
-        if (!other || !status || other->GetProvinces().empty()) continue;
-        ChangeRelation(other->GetTag(), FixedDividedBy(GetMonthlyRelationChange(other->GetTag(), own), CFixedPoint(2000)));
+        // The other's land read from its record inline (GetProvinces is a
+        // call into another file, asked here for every pair).
+        if (!other || !status || GetCountryProvinces(other->GetTag()).GetOwned().empty()) continue;
+        const CCountryTag& otherTag = other->GetTag();
+        if (otherTag.GetIndex() == index && otherTag.IsValid()) {
+            // The tag finds this very country and this record: what the
+            // drift and ChangeRelation would look up again is at hand.
+            const CFixedPoint drift =
+                FixedDividedBy(GetMonthlyRelationChange(otherTag, *other, status, own), CFixedPoint(2000));
+            const CFixedPoint value = status->GetValue() + drift;
+            status->SetValue(value);
+            if (CDiplomacyStatus* theirs = StatusAt(other->m_statuses, m_tag.GetIndex())) theirs->SetValue(value);
+        } else {
+            ChangeRelation(otherTag, FixedDividedBy(GetMonthlyRelationChange(otherTag, own), CFixedPoint(2000)));
+        }
         status->RemoveExpiredRelations();
         if (other->GetReligion() == m_religion && !status->HasOpenMarket()) {
             auto market = std::make_unique<COpenMarket>();

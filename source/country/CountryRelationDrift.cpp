@@ -92,13 +92,18 @@ CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag) const {
 CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag, const SRelationDriftOwnTerms& own) const {
     const CCountry* other = ::GetCountry(tag);
     if (!other) return CFixedPoint(0);
-    const CDiplomacyStatus* status = GetDiplomacyStatus(other->GetTag().GetIndex());
+    return GetMonthlyRelationChange(tag, *other, GetDiplomacyStatus(other->GetTag().GetIndex()), own);
+}
+
+CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag, const CCountry& other,
+                                               const CDiplomacyStatus* status,
+                                               const SRelationDriftOwnTerms& own) const {
     CFixedPoint sum;
-    VisitRelationReasons(*this, *other, status, own, [&sum](const char*, CFixedPoint amount, bool) { sum += amount; });
+    VisitRelationReasons(*this, other, status, own, [&sum](const char*, CFixedPoint amount, bool) { sum += amount; });
     if (RelationValueOf(status).GetRaw() > kRelationDriftCap && sum.GetRaw() > 0) sum = CFixedPoint(0);
     // A computer-run overlord and its subject draw together whatever else
     // stands between them (the link is tested first: rare, and cheaper).
-    if ((m_overlord == tag || other->GetOverlord() == m_tag) && IsComputerControlled(m_tag.GetIndex()) &&
+    if ((m_overlord == tag || other.GetOverlord() == m_tag) && IsComputerControlled(m_tag.GetIndex()) &&
         IsComputerControlled(tag.GetIndex())) {
         sum += CFixedPoint(kOverlordDrift);
         sum = std::max(sum, CFixedPoint(kOverlordDrift));

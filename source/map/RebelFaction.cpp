@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "data/Keywords.h"
 #include "data/Reader.h"
@@ -77,7 +78,28 @@ bool RebelFactionGovernmentFits(ERebelGovernment rule, const CGovernment* govern
     }
 }
 
+// The army an id names, or null: no object, or one that is no army. An
+// army's dynamic type is CArmy itself (nothing derives from it), which the
+// type's identity settles without the search a cross cast makes; any other
+// object takes the cast.
+CArmy* RebelFactionArmyOf(const CId& id) {
+    CReferenceObject* object = FindObjectById(id);
+    if (!object) return nullptr;
+    if (typeid(*object) == typeid(CArmy)) return static_cast<CArmy*>(object);
+    CUnit* unit = dynamic_cast<CUnit*>(object);
+    return unit && unit->IsArmy() ? static_cast<CArmy*>(unit) : nullptr;
+}
+
 }  // namespace
+
+// The queries asked many times a day (for every unit facing a rebel-held
+// province) walk the ids in place instead of gathering the armies first.
+template <class Visit>
+bool CRebelFaction::AnyArmy(Visit&& visit) const {
+    for (const CId& id : m_armies)
+        if (CArmy* army = RebelFactionArmyOf(id); army && visit(*army)) return true;
+    return false;
+}
 
 CRebelFaction::CRebelFaction(CProvince& province, const CRebelType& type)
     : m_type(&type),
@@ -91,10 +113,10 @@ CRebelFaction::CRebelFaction(CProvince& province, const CRebelType& type)
 
 std::vector<CArmy*> CRebelFaction::GetUnits() const {
     std::vector<CArmy*> units;
-    for (const CId& id : m_armies) {
-        CUnit* unit = dynamic_cast<CUnit*>(FindObjectById(id));
-        if (unit && unit->IsArmy()) units.push_back(static_cast<CArmy*>(unit));
-    }
+    AnyArmy([&units](CArmy& army) {
+        units.push_back(&army);
+        return false;
+    });
     return units;
 }
 
@@ -110,9 +132,7 @@ void CRebelFaction::RemoveUnit(const CId& id) {
 
 bool CRebelFaction::IsPresentIn(int32_t province) const {
     if (std::find(m_provinces.begin(), m_provinces.end(), province) != m_provinces.end()) return true;
-    for (const CArmy* army : GetUnits())
-        if (army->GetLocation() && army->GetLocation()->GetId() == province) return true;
-    return false;
+    return AnyArmy([province](const CArmy& army) { return army.GetLocation() && army.GetLocation()->GetId() == province; });
 }
 
 CFixedPoint CRebelFaction::GetSupplyLimit(const CProvince& province) const {
@@ -140,28 +160,30 @@ CFixedPoint CRebelFaction::GetSupplyLimit(const CProvince& province) const {
 }
 
 CCountryTag CRebelFaction::GetFriendTag() const {
-    for (const CArmy* army : GetUnits())
-        if (army->GetFriendTag().IsValid()) return army->GetFriendTag();
-    return CCountryTag();
+    CCountryTag friendTag;
+    AnyArmy([&friendTag](const CArmy& army) {
+        if (!army.GetFriendTag().IsValid()) return false;
+        friendTag = army.GetFriendTag();
+        return true;
+    });
+    return friendTag;
 }
 
 bool CRebelFaction::HasUnitWithFriend(const CCountryTag& tag) const {
     if (!tag.IsValid()) return false;
-    for (const CArmy* army : GetUnits())
-        if (army->GetFriendTag() == tag) return true;
-    return false;
+    return AnyArmy([&tag](const CArmy& army) { return army.GetFriendTag() == tag; });
 }
 
 bool CRebelFaction::HasUnitNamed(const std::string& name) const {
-    for (const CArmy* army : GetUnits())
-        if (army->GetName() == name) return true;
-    return false;
+    return AnyArmy([&name](const CArmy& army) { return army.GetName() == name; });
 }
 
 std::vector<CCountryTag> CRebelFaction::GetServedTags() const {
     std::vector<CCountryTag> served;
-    for (const CArmy* army : GetUnits())
-        if (army->GetFriendTag().IsValid()) served.push_back(army->GetFriendTag());
+    AnyArmy([&served](const CArmy& army) {
+        if (army.GetFriendTag().IsValid()) served.push_back(army.GetFriendTag());
+        return false;
+    });
     return served;
 }
 

@@ -255,6 +255,11 @@ public:
     const std::vector<CToken>& GetKeptTokens() const { return m_kept; }
 
 private:
+    // The armies that exist, in the order raised, to the visitor until it
+    // answers true; whether one did (defined beside the queries using it).
+    template <class Visit>
+    bool AnyArmy(Visit&& visit) const;
+
     void SettleDemands(CEventScope& scope, bool enforced);
     void MakeProvincesDefect(const CKT7Date& today);
     void HandOverArmy(CArmy& army, const CCountryTag& tag);

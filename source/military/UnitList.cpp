@@ -218,8 +218,10 @@ bool CUnit::IsHostileToController(const CProvince& province) const {
     const CCountryTag& controller = province.GetControllerTag();
     if (GetFriendTag().IsValid() && GetFriendTag() == controller) return false;
     if (controller.IsRebels()) {
-        const CRebelFaction* faction = FindRebelFactionInProvince(province);
-        if (faction && faction->GetFriendTag().GetIndex() != 0 && faction->GetFriendTag() == GetOwner()) return false;
+        if (const CRebelFaction* faction = FindRebelFactionInProvince(province)) {
+            const CCountryTag served = faction->GetFriendTag();
+            if (served.GetIndex() != 0 && served == GetOwner()) return false;
+        }
     }
     return IsAtWarWith(GetOwner(), controller);
 }
