@@ -1505,6 +1505,7 @@ void CWorldBuilder::WriteCountries(SWorldFiles& world) const {
         colours.End();
     }
     world.files[kWorldCountriesFile] = list.Take();
+    world.files[kWorldBookmarksFile] = "# The generated countries' world has no start-date bookmarks.\r\n";
     world.files[kWorldCountryColorsFile] = colours.Take();
     world.files[kWorldCountryNamesFile] = texts.Take();
 }

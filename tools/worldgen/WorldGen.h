@@ -74,5 +74,8 @@ int32_t WriteWorldFiles(const SWorldFiles& world, const std::string& folder, std
 constexpr const char* kWorldLocalisationFile = "localisation/worldmap.csv";
 // The country files a world with countries has, relative to the output folder.
 constexpr const char* kWorldCountriesFile = "common/countries.txt";
+// The set-up screen's start-date bookmarks name the sample world's countries;
+// a world of the generator's own countries starts with none.
+constexpr const char* kWorldBookmarksFile = "common/bookmarks.txt";
 constexpr const char* kWorldCountryColorsFile = "common/country_colors.txt";
 constexpr const char* kWorldCountryNamesFile = "localisation/countries.csv";
