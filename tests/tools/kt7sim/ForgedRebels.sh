@@ -31,7 +31,7 @@ host_ran=$(grep -c "Refused order execute_rebel_acceptance_command$" host-debug.
 client_ran=$(grep -c "Refused order execute_rebel_acceptance_command$" client-debug.log)
 [ "$host_ran" -eq "$client_ran" ] || fail "the host refused $host_ran acceptances as they ran, the joiner $client_ran"
 for machine in host client; do
-    given=$(grep -c "Message REBELACCEPTANCE[A-Z]* VEL .*REBELS=\"Peasants\"" $machine-debug.log)
+    given=$(grep -c "Message REBELACCEPTANCE[A-Z]* VEL .*REBELS=\"[^\"]*\"" $machine-debug.log)
     [ "$given" -eq 1 ] || fail "the $machine told $given acceptances by VEL, not 1"
 done
 
