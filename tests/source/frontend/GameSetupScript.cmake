@@ -9,6 +9,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../main/BlockMeans.cmake)
 file(WRITE ${WORK}/script.txt
 "until-shown mainmenu_panel 1
 click mainmenu_panel/single_player_button
@@ -26,6 +27,7 @@ frames 3
 commands
 visible singleplayer
 element lobby/singleplayer/selected_nation_label
+shot ${WORK}/panel.tga
 click bookmark_entry#1/bookmark
 frames 3
 commands
@@ -89,5 +91,56 @@ if(NOT game_log MATCHES "Human MrHuman set as primary local")
 endif()
 if(NOT game_log MATCHES "\t\t\\[\\[ Launching SINGLEPLAYER-game \\]\\]\n\tStart-date: 1411\\.4\\.1\n\tCountry: [^\n]+\n")
   message(FATAL_ERROR "game.log holds no launch block\n${game_log}")
+endif()
+# The filled panel's corner (Kellunmark's shield, name, government, ruler,
+# status and ratings) against its golden (BLESS=1 writes it afresh).
+block_means(${WORK}/panel.tga 760 48 16 16 panel_means)
+expect_block_means("${panel_means}" ${CMAKE_CURRENT_LIST_DIR}/golden/panel_corner.txt "the selected country's panel")
+
+# Back from the set-up screen and single player again: the game played from
+# there a month on is the one a fresh process plays from the same choices.
+set(pick_and_play
+"until-shown lobby 50
+click bookmark_entry#1/bookmark
+frames 3
+click shield#1
+frames 3
+click lobby/play_button
+until-shown topbar 300
+click topbar/button_pause
+text \"++++\"
+move 900 700
+until-shown endgame_dialog 5000
+frames 30
+")
+file(WRITE ${WORK}/again.txt
+"until-shown mainmenu_panel 1
+click mainmenu_panel/single_player_button
+until-shown lobby 50
+click bookmark_entry#1/bookmark
+frames 3
+click lobby/back_button
+until-shown mainmenu_panel 50
+click mainmenu_panel/single_player_button
+${pick_and_play}")
+file(WRITE ${WORK}/fresh.txt
+"until-shown mainmenu_panel 1
+click mainmenu_panel/single_player_button
+${pick_and_play}")
+foreach(run again fresh)
+  file(REMOVE_RECURSE ${WORK}/${run})
+  file(COPY ${WORK}/world/ DESTINATION ${WORK}/${run})
+  file(REMOVE_RECURSE ${WORK}/${run}/logs ${WORK}/${run}/save\ games)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+                          ${KT7GAME} --world ${WORK}/${run} --seed 5 --fixed-clock 0.02 --until 1411.5.1
+                          --save ${WORK}/${run}.kt7 --ui-script ${WORK}/${run}.txt
+                  RESULT_VARIABLE code OUTPUT_VARIABLE run_output ERROR_VARIABLE run_errors)
+  if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/${run}.kt7)
+    message(FATAL_ERROR "kt7game (${run}) exited with ${code} or wrote no save\n${run_output}\n${run_errors}")
+  endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/again.kt7 ${WORK}/fresh.kt7 RESULT_VARIABLE differ)
+if(differ)
+  message(FATAL_ERROR "the game played after going back differs from a fresh process's")
 endif()
 file(REMOVE_RECURSE ${WORK})
