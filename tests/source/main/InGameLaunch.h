@@ -31,8 +31,10 @@ inline CInGameIdler* LaunchInGameScreen(CStartUp& startUp, bool withInterface, S
     }
     // The screen launched here waits in the application without becoming its
     // current one: a hand-over to a new front end (a game over) would delete
-    // it under the test, so a game over here ends the program instead.
+    // it under the test, and so would the chronicle a game over makes: a game
+    // over here ends the program instead.
     InstallFrontEndScreenMaker([](CKT7Application&) { return std::unique_ptr<CIdler>(); });
+    InstallChronicleScreenMaker([](CKT7Application&) { return std::unique_ptr<CIdler>(); });
     CKT7Application& application = *startUp.GetApplication();
     SetUpStartingGameState();
     SHeadlessGameOptions options;
