@@ -6,8 +6,9 @@
 # player took TAM first and is its primary player: it alone answers the
 # proposals, so each open offer is declined once and no answer of the
 # joiner's is refused. Both players are asked about the due loans: the bank
-# loan is extended once, the joiner's second extend_loan refused once where
-# it runs (the loan is no longer due), and Braskar's loan refused once. The
+# loan is extended once, the joiner's second extend_loan refused once by the
+# host (as it arrives, or where it runs once the loan is no longer due), and
+# Braskar's loan refused once. The
 # hash logs are the same and neither machine finds the games out of step.
 # usage: OneCountryTwoMachines.sh KT7SIM WORLD SAVE WORK DAYS
 set -u
@@ -49,16 +50,22 @@ for side in host client; do
     tr -d '\r' <"$side.kt7" | tr -d ' ' | tr '\n' ' ' |
         grep -q 'id={ id=900001 type=4713 } lender="---" interest=[0-9]* amount=90000 expiry_date={ year=1416 month=3 day=4 }' ||
         fail "the $side's save does not hold the bank loan extended once, to 1416.4.5"
-    # Both players answered the loans, the joiner's answers coming second:
-    # its extension and its refusal are refused where they run; no answer
-    # to a proposal is refused anywhere (the joiner's player posted none).
+    # Both players answered the loans, the joiner's answers coming second;
+    # no answer to a proposal is refused anywhere (the joiner's player
+    # posted none).
     refused=$(grep "Refused order " "$side-debug.log")
-    for order in extend_loan cancel_loan; do
-        [ "$(echo "$refused" | grep -c "Refused order $order\$")" -eq 1 ] ||
-            fail "the $side did not refuse the second $order once: $refused"
-    done
-    if echo "$refused" | grep -v -e "Refused order extend_loan\$" -e "Refused order cancel_loan\$" | grep -q "Refused"; then
+    if echo "$refused" | grep -v -e "Refused order extend_loan" -e "Refused order cancel_loan" | grep -q "Refused"; then
         fail "the $side refused other orders: $refused"
     fi
+done
+# The joiner's second extension and refusal are refused once each by the
+# host: as they arrive (they never reach the game) or, when they came before
+# the first had run, where they run, which the joiner then refuses alike.
+for order in extend_loan cancel_loan; do
+    host_all=$(grep -c "Refused order $order" host-debug.log)
+    [ "$host_all" -eq 1 ] || fail "the host refused the second $order $host_all times, not once: $(grep "Refused order" host-debug.log)"
+    host_ran=$(grep -c "Refused order $order\$" host-debug.log)
+    client_ran=$(grep -c "Refused order $order\$" client-debug.log)
+    [ "$host_ran" -eq "$client_ran" ] || fail "the host refused $host_ran ${order}s as they ran, the joiner $client_ran"
 done
 echo "one country, two machines: $days days in step, each offer declined once by the primary player, the bank loan extended once"
