@@ -405,16 +405,7 @@ void CFrontEnd::UpdateTooltip() {
     std::string text = record.header;
     if (!record.header.empty() && !record.text.empty()) text += "\n";
     text += record.text;
-    if (text != m_tooltipText) {
-        m_tooltipText = text;
-        if (text.empty()) {
-            m_tooltip->Hide();
-        } else {
-            m_tooltip->SetText(text);
-            m_tooltip->Show();
-            m_tooltip->BringToFront();
-        }
-    }
+    CInGameIdler::ShowTooltipText(*m_tooltip, text, m_tooltipText);
     if (!m_tooltipText.empty()) m_tooltip->SetPosition(PackGuiPosition({record.x, record.y}));
 }
 

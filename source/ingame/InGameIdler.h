@@ -625,6 +625,9 @@ public:
     // whole second the pointer came to rest in.
     static constexpr const char* kTooltipSeparator = "\n--------------\n";
     static std::string ComposeTooltipText(const STooltipData& record, double now, double hoverStart);
+    // The tooltip label takes the text when it differs from the one shown:
+    // hidden for none, else shown over every window, those made after it too.
+    static void ShowTooltipText(CTextLabel& label, const std::string& text, std::string& shown);
     // Where a label of the size goes: the record's place, or the pointer's
     // less the label's height; moved left or up to touch an edge it would
     // pass, and never above or left of the screen.

@@ -462,6 +462,19 @@ void CInGameIdler::ApplyCursor(CMouse* mouse) {
 
 // --- the tooltip --------------------------------------------------------------------------------------------
 
+void CInGameIdler::ShowTooltipText(CTextLabel& label, const std::string& text, std::string& shown) {
+    if (text == shown) return;
+    shown = text;
+    if (text.empty()) {
+        label.Hide();
+        return;
+    }
+    label.SetText(text);
+    label.Show();
+    // Over every window, those made after it too (the alert row's).
+    label.BringToFront();
+}
+
 std::string CInGameIdler::ComposeTooltipText(const STooltipData& record, double now, double hoverStart) {
     // Whole seconds of the clock: the extended text joins 1 to 2 s after
     // the pointer stopped.
@@ -555,18 +568,7 @@ void CInGameIdler::UpdateTooltip() {
     const double now = GetClock();
     if (mouse.x != m_tooltipMouse.x || mouse.y != m_tooltipMouse.y) m_hoverStart = std::floor(now);
     m_tooltipMouse = mouse;
-    const std::string text = ComposeTooltipText(record, now, m_hoverStart);
-    if (text != m_tooltipText) {
-        m_tooltipText = text;
-        if (text.empty()) {
-            m_tooltip->Hide();
-        } else {
-            m_tooltip->SetText(text);
-            m_tooltip->Show();
-            // Over every window, those made after it too (the alert row's).
-            m_tooltip->BringToFront();
-        }
-    }
+    ShowTooltipText(*m_tooltip, ComposeTooltipText(record, now, m_hoverStart), m_tooltipText);
     if (m_tooltipText.empty()) return;
     // Every record names its place; a widget's near the bottom of the view
     // stands above it.
