@@ -10,6 +10,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/SinglePlayerClicks.cmake)
 file(COPY ${WORK}/world/ DESTINATION ${WORK}/twice)
 file(COPY ${WORK}/world/ DESTINATION ${WORK}/fresh)
 file(COPY ${WORK}/world/ DESTINATION ${WORK}/exit)
@@ -31,15 +32,7 @@ key f11
 frames 5
 key f11
 frames 3
-click mainmenu_panel/single_player_button
-until-shown lobby 50
-click bookmark_entry#1/bookmark
-frames 3
-click shield#1
-frames 3
-click lobby/play_button
-until-shown topbar 300
-")
+${single_player_play}")
 run_front_end(menu ${WORK}/world ${WORK}/menu.txt 0 output --seed 3)
 string(REGEX MATCHALL "(shown|probe) [^\n]*" lines "${output}")
 list(JOIN lines "#" joined)
@@ -86,32 +79,10 @@ file(STRINGS ${DATA}/common/defines.txt start_line REGEX "^[ \t]*start_date[ \t]
 string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" start "${start_line}")
 math(EXPR end_month "${CMAKE_MATCH_2} + 1")
 set(end_date "${CMAKE_MATCH_1}.${end_month}.${CMAKE_MATCH_3}")
-set(play_to_the_end
-"click mainmenu_panel/single_player_button
-until-shown lobby 50
-click bookmark_entry#1/bookmark
-frames 3
-click shield#1
-frames 3
-click lobby/play_button
-until-shown topbar 300
-click topbar/button_pause
-text \"++++\"
-move 900 700
-until-shown endgame_dialog 5000
-frames 30
-")
+set(play_to_the_end_game "${single_player_play}${play_to_the_end}")
 file(WRITE ${WORK}/twice.txt
 "until-shown mainmenu_panel 1
-click mainmenu_panel/single_player_button
-until-shown lobby 50
-click bookmark_entry#1/bookmark
-frames 3
-click shield#1
-frames 3
-click lobby/play_button
-until-shown topbar 300
-frames 3
+${single_player_play}frames 3
 click menubar/menu_button
 frames 2
 click menu/menu_panel/menu_resign_button
@@ -120,8 +91,8 @@ click DefaultDialog/AgreeButton
 until-shown back_end 50
 click back_end/Exit
 until-shown mainmenu_panel 50
-${play_to_the_end}")
-file(WRITE ${WORK}/fresh.txt "until-shown mainmenu_panel 1\n${play_to_the_end}")
+${play_to_the_end_game}")
+file(WRITE ${WORK}/fresh.txt "until-shown mainmenu_panel 1\n${play_to_the_end_game}")
 run_front_end(twice ${WORK}/twice ${WORK}/twice.txt 0 twice_output --seed 7 --until ${end_date} --save ${WORK}/twice.kt7)
 run_front_end(fresh ${WORK}/fresh ${WORK}/fresh.txt 0 fresh_output --seed 7 --until ${end_date} --save ${WORK}/fresh.kt7)
 file(READ ${WORK}/twice/logs/game.log twice_log)

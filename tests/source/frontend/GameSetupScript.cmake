@@ -10,6 +10,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/../main/TinyWorldCopy.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../main/BlockMeans.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/SinglePlayerClicks.cmake)
 file(WRITE ${WORK}/script.txt
 "until-shown mainmenu_panel 1
 click mainmenu_panel/single_player_button
@@ -99,20 +100,7 @@ expect_block_means("${panel_means}" ${CMAKE_CURRENT_LIST_DIR}/golden/panel_corne
 
 # Back from the set-up screen and single player again: the game played from
 # there a month on is the one a fresh process plays from the same choices.
-set(pick_and_play
-"until-shown lobby 50
-click bookmark_entry#1/bookmark
-frames 3
-click shield#1
-frames 3
-click lobby/play_button
-until-shown topbar 300
-click topbar/button_pause
-text \"++++\"
-move 900 700
-until-shown endgame_dialog 5000
-frames 30
-")
+set(pick_and_play "${set_up_play}${play_to_the_end}")
 file(WRITE ${WORK}/again.txt
 "until-shown mainmenu_panel 1
 click mainmenu_panel/single_player_button

@@ -10,17 +10,10 @@ file(COPY ${DATA}/ DESTINATION ${WORK}/world
      PATTERN "logs" EXCLUDE PATTERN "cache" EXCLUDE PATTERN "kt7game.lock" EXCLUDE PATTERN "flagfiles.*" EXCLUDE
      PATTERN "settings.txt*" EXCLUDE PATTERN "save games" EXCLUDE PATTERN "Screenshots" EXCLUDE
      PATTERN "messagetypes_custom.txt" EXCLUDE)
+include(${CMAKE_CURRENT_LIST_DIR}/../frontend/SinglePlayerClicks.cmake)
 file(WRITE ${WORK}/script.txt
 "until-shown mainmenu_panel 1
-click mainmenu_panel/single_player_button
-until-shown lobby 50
-click bookmark_entry#1/bookmark
-frames 3
-click shield#1
-frames 3
-click lobby/play_button
-until-shown topbar 300
-frames 60
+${single_player_play}frames 60
 visible topbar
 visible menubar
 window topbar
