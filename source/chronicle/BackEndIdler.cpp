@@ -292,7 +292,7 @@ void CBackEndIdler::Update() {
         m_keyboard->Update();
         m_keyboard->Update();
     }
-    m_presented = Render();
+    Render();
 }
 
 bool CBackEndIdler::Render() {

@@ -79,8 +79,6 @@ public:
     CRenderView* GetRenderView() const { return m_renderView; }
     CClock* GetScreenClock() const { return m_clock.get(); }
     CScene& GetScene() const { return *m_scene; }
-    // Whether the last frame was presented (false while the device is lost).
-    bool WasFramePresented() const { return m_presented; }
     // Where the input and the drawing of each frame go (a test's devices).
     CMouse* GetMouse() const { return m_mouse; }
 
@@ -109,7 +107,6 @@ private:
     std::unique_ptr<CScene> m_scene;
     CRenderView* m_renderView = nullptr;
     std::unique_ptr<CButtonObserverGlue<CBackEndIdler>> m_exitGlue;
-    bool m_presented = false;
     // The missing pieces already logged ("type/element").
     std::set<std::string> m_reported;
 };

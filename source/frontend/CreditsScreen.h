@@ -85,7 +85,6 @@ public:
     // box's place.
     size_t GetBoxCount() const { return m_boxes.size(); }
     CInstantTextBox* GetBox(size_t index) const { return index < m_boxes.size() ? m_boxes[index].box : nullptr; }
-    float GetBoxX(size_t index) const { return index < m_boxes.size() ? m_boxes[index].x : 0.0f; }
     float GetBoxY(size_t index) const { return index < m_boxes.size() ? m_boxes[index].y : 0.0f; }
     CFixedWindow* GetWindow() const { return m_window; }
 

@@ -125,9 +125,7 @@ public:
 
     // --- what the program and its tests see ---------------------------------
     bool IsLaunchRequested() const { return m_launchRequested; }
-    bool IsNudgeRequested() const { return m_nudgeRequested; }
     bool IsQuitRequested() const { return m_quitRequested; }
-    bool IsCameraFrozen() const { return m_cameraFrozen; }
     CFixedWindow* GetRootWindow() const { return m_root; }
     // The seconds the last frame took by the frame clock (0 for the first).
     float GetLastElapsed() const { return m_lastElapsed; }

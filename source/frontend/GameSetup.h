@@ -119,7 +119,6 @@ public:
     const CKT7Date& GetEarliestDate() const { return m_earliest; }
     const CKT7Date& GetLatestDate() const { return m_latest; }
     const std::vector<CGuiButton*>& GetBookmarkShields() const { return m_bookmarkShields; }
-    const std::vector<CCountryTag>& GetBookmarkCountries() const { return m_bookmarkCountries; }
     const std::vector<CGuiButton*>& GetWarShields() const { return m_warShields; }
     const std::vector<CGuiButton*>& GetAllyShields() const { return m_allyShields; }
     const std::vector<CCountryTag>& GetWarCountries() const { return m_warCountries; }
@@ -127,9 +126,7 @@ public:
     const CGameSetupOption& GetOption(size_t index) const { return m_options[index]; }
     CChatBuffer* GetChatBuffer() const { return m_chatBuffer.get(); }
     const SPlayerInfo& GetLocalPlayer() const { return m_localPlayer; }
-    bool IsConnected() const { return m_connected != 0; }
     int32_t GetPanelRefreshes() const { return m_panelRefreshes; }
-    bool IsPanelRefreshDue() const { return m_panelRefresh; }
     // The screen's session: the front end's current one.
     CSession* GetSession() const;
 

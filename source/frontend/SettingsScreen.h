@@ -85,7 +85,6 @@ public:
     int32_t GetRefreshRateIndex() const { return m_refreshRate; }
     int32_t GetChosenMultisampling() const { return m_multisampling; }
     int32_t GetChosenAutosave() const { return m_autosave; }
-    bool GetPendingShadows() const { return m_pendingShadows; }
     bool GetPendingTrees() const { return m_pendingTrees; }
     bool GetPendingSimpleWater() const { return m_pendingSimpleWater; }
 
