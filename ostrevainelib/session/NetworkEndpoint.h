@@ -25,7 +25,9 @@ struct SNetEvent;
 // tests, never saved with the user's settings. The endpoints read them when
 // they are made and when they wait.
 struct SNetworkSettings {
+    // The set-up lobby's session port, and the in-game lobby's.
     uint16_t sessionPort = 1632;
+    uint16_t lobbyPort = 1633;
     // Connect: how long to look for the host, and then to wait for an answer
     // that decides the joining (seconds); the sleep between its steps.
     double connectFindSeconds = 3.0;

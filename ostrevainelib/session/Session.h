@@ -77,6 +77,12 @@ public:
     // configuration.
     CSession(const std::string& name, int32_t mode, std::unique_ptr<CNetworkEndpoint> endpoint,
              const CVersion& version = CVersion(), const std::string& address = "NoAdress");
+    // A session as the configuration describes it: its session name, its
+    // basic type as the mode (0 a client of the configuration's address and
+    // port, 1 a host bound there, 2 local, 3 the meta side), its version; it
+    // keeps the configuration as its own and answers those who ask with the
+    // configuration's type (the set-up lobby's 6, say).
+    explicit CSession(const CSessionConfiguration& configuration);
     virtual ~CSession();
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;

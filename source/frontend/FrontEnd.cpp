@@ -7,9 +7,12 @@
 #include "frontend/CreditsScreen.h"
 #include "frontend/FrontEndState.h"
 #include "frontend/FrontEndView.h"
+#include "frontend/MultiplayerMenuView.h"
+#include "frontend/TutorialScreen.h"
 #include "frontend/GameSetup.h"
 #include "frontend/MultiplayerMode.h"
 #include "frontend/SettingsScreen.h"
+#include "lobby/MetaserverInterface.h"
 #include "game/GameGraphicsFactory.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
@@ -160,16 +163,16 @@ void CFrontEnd::Enter() {
     // The set-up screen on its own window, made hidden.
     place(VIEW_GAME_SETUP, std::make_unique<CGameSetup>(this, gui.CreateWindow("lobby", &GetScene())), false);
     FrontEndTimingLine("restor42");
-    place(VIEW_MULTIPLAYER_MENU, std::make_unique<CWindowView>(this, GetSubWindow("multiplayer_menu")), false);
+    place(VIEW_MULTIPLAYER_MENU, std::make_unique<CMultiplayerMenuView>(this, GetSubWindow("multiplayer_menu")), false);
     FrontEndTimingLine("restor43");
     place(VIEW_MAIN_MENU, std::make_unique<CFrontEndState>(this, GetSubWindow("mainmenu_panel")), true);
     m_currentView = VIEW_MAIN_MENU;
     place(VIEW_SETTINGS, std::make_unique<CFrontendSettingsScreen>(this), false);
     FrontEndTimingLine("restor44");
-    place(VIEW_META_SERVER, std::make_unique<CWindowView>(this, nullptr), false);
+    place(VIEW_META_SERVER, std::make_unique<CMetaserverInterface>(this), false);
     place(VIEW_CREDITS, std::make_unique<CCreditsScreen>(this, static_cast<CKT7Gui&>(gui), *GetGraphics(), gui.GetScene()),
           false);
-    place(VIEW_TUTORIAL, std::make_unique<CWindowView>(this, GetSubWindow("tutorial_panel")), false);
+    place(VIEW_TUTORIAL, std::make_unique<CTutorialScreen>(this, GetSubWindow("tutorial_panel")), false);
     FrontEndTimingLine("restor5");
 
     if (CFixedWindow* menu = GetSubWindow("mainmenu_panel"))

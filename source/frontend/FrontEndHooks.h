@@ -22,4 +22,7 @@ struct SFrontEndHooks {
     // The system clock's seconds when the program started (the front end's
     // load time counts from it).
     double programStartTime = 0.0;
+    // kt7game --lobby-test-mode: the lobby's offline test login is
+    // allowed (never saved).
+    bool lobbyTestMode = false;
 };

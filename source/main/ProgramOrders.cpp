@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/GameState.h"
-#include "main/HashLog.h"
+#include "game/HashLog.h"
 #include "session/Command.h"
 #include "session/Session.h"
 

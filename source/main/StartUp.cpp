@@ -59,6 +59,10 @@
 #include "provinceview/ProvinceViewFactory.h"
 #include "rules/GraphicalCultureType.h"
 #include "script/keywords/ScriptKeywords.h"
+#include "session/Discovery.h"
+#include "session/LargeFile.h"
+#include "session/MetaServerEndpoint.h"
+#include "session/NetworkEndpoint.h"
 #include "settings/GraphicsProbe.h"
 #include "settings/GraphicsSettings.h"
 #include "settings/Version.h"
@@ -461,6 +465,8 @@ const SProgramTextOption kProgramTextOptions[] = {
     {"--hash-log", &SProgramOptions::hashLog, false},
     {"--join", &SProgramOptions::join, false},
     {"--placement-tag", &SProgramOptions::placementTag, false},
+    {"--discovery-base", &SProgramOptions::discoveryBase, false},
+    {"--bind", &SProgramOptions::bindAddress, false},
 };
 
 }  // namespace
@@ -555,6 +561,26 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
         }
         if (i > 0 && std::string_view(argv[i]) == "--print-version") {
             options.printVersion = true;
+            continue;
+        }
+        if (i > 0 && (std::string_view(argv[i]) == "--session-port" || std::string_view(argv[i]) == "--meta-port")) {
+            const bool session = std::string_view(argv[i]) == "--session-port";
+            const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+            char* end = nullptr;
+            const long port = value ? std::strtol(value, &end, 10) : 0;
+            // The session port's two neighbours above it must be ports too.
+            const long highest = session ? 65533 : 65535;
+            if (!value || *value == '\0' || *end != '\0' || port < 1 || port > highest) {
+                error = std::string(argv[i]) + " needs a port from 1 to " + std::to_string(highest) +
+                        (value ? std::string(", not ") + value : "");
+                return false;
+            }
+            (session ? options.sessionPort : options.metaPort) = static_cast<int32_t>(port);
+            ++i;
+            continue;
+        }
+        if (i > 0 && std::string_view(argv[i]) == "--lobby-test-mode") {
+            options.lobbyTestMode = true;
             continue;
         }
         if (i > 0 && std::string_view(argv[i]) == "--frames") {
@@ -794,6 +820,18 @@ int PrintVersionBlock(const SProgramOptions& options, std::ostream& out, std::os
 
 }  // namespace
 
+// The network options hold for this process only: they go into the
+// settings the sessions read, which are never written to a file.
+void ApplyNetworkOptions(const SProgramOptions& options) {
+    if (options.sessionPort > 0) {
+        GetNetworkSettings().sessionPort = static_cast<uint16_t>(options.sessionPort);
+        GetNetworkSettings().lobbyPort = static_cast<uint16_t>(options.sessionPort + 1);
+        GetLargeFileSettings().port = static_cast<uint16_t>(options.sessionPort + 2);
+    }
+    if (!options.discoveryBase.empty()) GetDiscoverySettings().base = options.discoveryBase;
+    if (options.metaPort > 0) GetMetaServerSettings().port = static_cast<uint16_t>(options.metaPort);
+}
+
 int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std::ostream& debugOutput) {
     // The start fills a few hundred megabytes of fresh memory on a large
     // map (pictures, provinces, histories, countries); in large pages that
@@ -806,6 +844,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         return 1;
     }
     if (options.printVersion) return PrintVersionBlock(options, progress, debugOutput);
+    ApplyNetworkOptions(options);
     // A scripted player: its lines, and the frame clock they count on.
     std::unique_ptr<CUiScriptRun> script;
     if (!options.uiScript.empty()) {
@@ -1071,6 +1110,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         // the run (and the game each launches) gets the run's additions.
         SFrontEndHooks& hooks = application.GetFrontEndHooks();
         hooks.programStartTime = programStart;
+        hooks.lobbyTestMode = options.lobbyTestMode;
         hooks.seed = [seed = game.seed] { return seed; };
         if (CHeadlessGameWatcher* watcher = options.headlessWatcher)
             hooks.frameWatcher = WatchDrawnFrames(*watcher, result);

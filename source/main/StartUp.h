@@ -336,6 +336,20 @@ struct SProgramOptions {
     int32_t hostPort = -1;
     int32_t players = 1;
     std::string join;
+    // "--session-port P": the set-up lobby's session port (the in-game
+    // lobby's is P + 1, the save transfers' P + 2); -1: the defaults
+    // 1632, 1633, 1634. Never saved.
+    int32_t sessionPort = -1;
+    // "--discovery-base TEXT": the address text the local-network search
+    // makes its candidates from ("127.0.0." in tests); empty: this machine's.
+    std::string discoveryBase;
+    // "--bind ADDRESS": the local address a joining machine's transport binds
+    // to (loopback tests tell machines apart by it); empty: any.
+    std::string bindAddress;
+    // "--meta-port N": the meta server's port for this process; -1: 1636.
+    int32_t metaPort = -1;
+    // "--lobby-test-mode": the lobby's offline test login exists only then.
+    bool lobbyTestMode = false;
     // The program file the data checksum sums: the running program.
     std::string programFile = kChecksumProgramFile;
     // The machine report's processor speed measure (one second of busy waiting).

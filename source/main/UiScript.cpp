@@ -3,6 +3,7 @@
 #include "main/UiConsoleVerbs.h"
 #include "main/UiMessageVerbs.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,33 @@ std::string HexColour(uint32_t colour) {
     return text;
 }
 
+// Every text the element shows: a label's, an edit box's, and those of a
+// window's children and of a list's rows, depth first.
+void CollectShownTexts(const CGuiObject& element, std::vector<std::string>& texts) {
+    if (const auto* text = dynamic_cast<const CInstantTextBox*>(&element)) texts.push_back(text->GetText());
+    if (const auto* box = dynamic_cast<const CEditBox*>(&element)) texts.push_back(box->GetText());
+    if (const auto* list = dynamic_cast<const CListboxWidget*>(&element)) {
+        for (const CStandardlistboxItem* row : list->GetRows())
+            if (row && row->GetWindow()) CollectShownTexts(*row->GetWindow(), texts);
+        return;
+    }
+    if (const auto* window = dynamic_cast<const CFixedWindow*>(&element))
+        for (const CGuiObject* child : window->GetOrderedChildren())
+            if (child) CollectShownTexts(*child, texts);
+}
+
+bool ShowsText(const CGuiObject& element, const std::string& wanted) {
+    std::vector<std::string> texts;
+    CollectShownTexts(element, texts);
+    for (const std::string& text : texts)
+        if (text.find(wanted) != std::string::npos) return true;
+    return false;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 bool ReadUiScript(const std::string& path, std::vector<std::string>& lines) {
@@ -267,6 +295,43 @@ void CUiScriptRun::AddVerbs() {
         m_awaited = words[1];
         m_awaitFrames = frames;
         return true;
+    });
+    // "until-text WINDOW/ELEMENT TEXT SECONDS": frames pass until the element
+    // (a label, an edit box, a list's rows, a window's texts) shows a text
+    // containing TEXT; after SECONDS of wall time the script fails.
+    reader.AddVerb("until-text", [this](FWords words, std::ostream&, std::string& error) {
+        double seconds = 0.0;
+        if (!CScriptReader::HasValues(words, 3, 3, error)) return false;
+        if (!CScriptReader::ParseNumber(words[3], seconds) || !(seconds > 0.0)) {
+            error = "until-text takes an element, a text and the seconds to wait";
+            return false;
+        }
+        m_textElement = words[1];
+        m_awaitedText = words[2];
+        m_textDeadline = SteadySeconds() + seconds;
+        return true;
+    });
+    // "click-row WINDOW/LIST TEXT": a click on the first row of the shown
+    // list whose texts contain TEXT.
+    reader.AddVerb("click-row", [this](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        const auto* list = dynamic_cast<const CListboxWidget*>(FindShownGuiObject(words[1]));
+        if (!list) {
+            error = "no shown list " + words[1];
+            return false;
+        }
+        for (const CStandardlistboxItem* row : list->GetRows()) {
+            if (!row || !row->GetWindow() || !ShowsText(*row->GetWindow(), words[2])) continue;
+            const SGuiPoint centre = ElementClickPoint(*row->GetWindow());
+            out << "click-row " << words[1] << " " << words[2] << " at " << centre.x << " " << centre.y << "\n";
+            m_driver->Move(centre.x, centre.y);
+            m_driver->Frames(1);
+            m_pendingClick = true;
+            m_pendingButton = 1;
+            return true;
+        }
+        error = "no row of " + words[1] + " shows " + words[2];
+        return false;
     });
     reader.AddVerb("pick", [](FWords words, std::ostream& out, std::string& error) {
         int32_t x = 0, y = 0;
@@ -676,6 +741,11 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
             return {};
         }
     }
+    if (m_textDeadline >= 0.0 && !AwaitedTextShown()) {
+        if (SteadySeconds() > m_textDeadline)
+            return "ui-script: " + m_textElement + " did not show " + m_awaitedText;
+        return {};
+    }
     if (m_done) return {};
     if (m_owed > 0 && --m_owed > 0) return {};
     if (m_pendingClick) {
@@ -685,7 +755,7 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
         m_driver->Frames(1);
         return {};
     }
-    while (m_owed == 0 && m_probes.empty() && m_shot.empty() && m_awaitFrames < 0 && m_next < m_lines.size()) {
+    while (m_owed == 0 && m_probes.empty() && m_shot.empty() && !Waiting() && m_next < m_lines.size()) {
         std::string error;
         const size_t number = ++m_next;
         if (!m_reader->RunLine(m_lines[number - 1], m_out, error))
@@ -697,12 +767,21 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
         m_out << "shown " << m_awaited << "\n";
         m_awaitFrames = -1;
     }
-    if (m_owed == 0 && m_probes.empty() && m_shot.empty() && m_awaitFrames < 0 && m_next >= m_lines.size()) {
+    if (m_textDeadline >= 0.0) AwaitedTextShown();
+    if (m_owed == 0 && m_probes.empty() && m_shot.empty() && !Waiting() && m_next >= m_lines.size()) {
         m_done = true;
         if (CSession* session = GetSession()) session->SetPostWatcher(nullptr);
         if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
     }
     return {};
+}
+
+bool CUiScriptRun::AwaitedTextShown() {
+    const CGuiObject* element = FindShownGuiObject(m_textElement);
+    if (!element || !ShowsText(*element, m_awaitedText)) return false;
+    m_out << "text " << m_textElement << " " << m_awaitedText << "\n";
+    m_textDeadline = -1.0;
+    return true;
 }
 
 void AddCameraVerb(CScriptReader& reader) {

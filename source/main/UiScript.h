@@ -106,6 +106,17 @@ private:
     // until-shown: the name and the frames left.
     std::string m_awaited;
     int32_t m_awaitFrames = -1;
+    // until-text: the element, the text it must come to show, and the wall
+    // clock's deadline (steady seconds; below 0: nothing awaited). Answers
+    // from other processes come in real time, while fixed-clock frames
+    // never sleep.
+    std::string m_textElement;
+    std::string m_awaitedText;
+    double m_textDeadline = -1.0;
+    // Whether a line waits (a frame count, an awaited element or text).
+    bool Waiting() const { return m_awaitFrames >= 0 || m_textDeadline >= 0.0; }
+    // The awaited text shows: told and no longer awaited.
+    bool AwaitedTextShown();
     std::string m_orders;
     // The session the post watcher was last given to.
     CSession* m_watchedSession = nullptr;

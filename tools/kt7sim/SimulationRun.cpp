@@ -6,7 +6,7 @@
 #include "kt7sim/AIDump.h"
 #include "kt7sim/DiplomacyTally.h"
 #include "kt7sim/EventLog.h"
-#include "main/HashLog.h"
+#include "game/HashLog.h"
 #include "kt7sim/ScriptEffectCases.h"
 #include "kt7sim/SimulationHistory.h"
 #include "ingame/PlayerOrders.h"

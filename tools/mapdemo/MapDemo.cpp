@@ -35,7 +35,7 @@
 #include "ingame/HeadlessGame.h"
 #include "ingame/MapModes.h"
 #include "ingame/RightClickMenu.h"
-#include "main/HashLog.h"
+#include "game/HashLog.h"
 #include "main/HistoryWiring.h"
 #include "main/StartUp.h"
 #include "main/UiScript.h"

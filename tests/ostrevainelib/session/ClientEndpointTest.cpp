@@ -141,6 +141,27 @@ TEST_F(ClientEndpointTest, ProbeAnswersTheHostsTypeAndReportsAnotherVersion) {
     EXPECT_TRUE(ClientLogged(log, "Bad bad version"));
 }
 
+// The set-up lobby's host answers the configuration's type, so joiners tell
+// it from a game already running; a host made by name keeps its mode's code.
+TEST_F(ClientEndpointTest, HostMadeFromAConfigurationAnswersItsType) {
+    const CVersion version = MakeVersion("Ostrevaine", 3, 100);
+    CSession lobby(CSessionConfiguration("LobbySession", "localhost", 0, "NO_GAME", 0, 6, SESSION_MODE_HOST, 1, version));
+    EXPECT_EQ(lobby.GetName(), "LobbySession");
+    EXPECT_TRUE(lobby.IsAuthority());
+    EXPECT_EQ(lobby.GetSessionTypeCode(), 6);
+    EXPECT_EQ(lobby.GetConfiguration().GetType(), 6);
+    const auto port = static_cast<uint16_t>(lobby.GetEndpoint().GetPort());
+    ASSERT_NE(port, 0);
+    StartHost(version);
+    GetNetworkSettings().clock = [&] {
+        lobby.Update();
+        m_host->Update();
+        return SteadySeconds();
+    };
+    EXPECT_EQ(NewClient(port, version).GetSessionType(), 6);
+    EXPECT_EQ(NewClient(m_hostEndpoint->GetPort(), version).GetSessionType(), 3);
+}
+
 TEST_F(ClientEndpointTest, ProbeOfASilentAddressAnswersZeroAfterFiveSeconds) {
     CRawPeer silent(true);  // bound, never serviced: nothing answers
     double now = 0.0;

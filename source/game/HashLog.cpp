@@ -1,4 +1,4 @@
-#include "main/HashLog.h"
+#include "game/HashLog.h"
 
 #include <array>
 #include <cstdio>

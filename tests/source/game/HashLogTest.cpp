@@ -15,7 +15,7 @@
 #include "data/Keywords.h"
 #include "data/Persistent.h"
 #include "data/Writer.h"
-#include "main/HashLog.h"
+#include "game/HashLog.h"
 
 namespace {
 
