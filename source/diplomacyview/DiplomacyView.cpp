@@ -108,8 +108,12 @@ const char* GetDiplomaticStatusKey(const CDiplomacyStatus* status) {
     if (status->IsComradeInArms()) return "OURWARALLY";
     if (status->LeadsUnionWith()) return "INUNIONUS";
     if (status->IsInUnionUnder()) return "LEADUNIONSUS";
-    if (status->IsVassalOf()) return "OURVASSAL";
-    if (status->IsOverlordOf()) return "LEADVASSALWE";
+    // The texts are the province tooltip's, where "OURVASSAL" reads "Our
+    // vassal" (a country under us): the player as the vassal reads
+    // "LEADVASSALWE" ("Our overlord"), so the label never calls our
+    // overlord our vassal.
+    if (status->IsVassalOf()) return "LEADVASSALWE";
+    if (status->IsOverlordOf()) return "OURVASSAL";
     if (status->HasRoyalMarriage()) return "ROYALMARRIAGEWE";
     if (status->HasAlliance()) return "ALLIEDWITHTHEM";
     if (status->IsGuaranteeing()) return "WEGUARANTEED";

@@ -33,8 +33,10 @@ struct SStatusWorld {
 }  // namespace
 
 // Each rung holds with every rung below it also holding (so a war beats an
-// alliance), and our texts follow the rung's test: the player leading the
-// union reads "INUNIONUS", the player as the vassal "OURVASSAL".
+// alliance), and the texts follow the rung's test: the player leading the
+// union reads "INUNIONUS" ("In a personal union under us"), the player as
+// the vassal "LEADVASSALWE" ("Our overlord"), the player as the overlord
+// "OURVASSAL" ("Our vassal").
 TEST(DiplomacyRules, TheStatusLadderTakesTheFirstRungThatHolds) {
     using FSet = void (*)(SStatusWorld&);
     const struct {
@@ -45,8 +47,8 @@ TEST(DiplomacyRules, TheStatusLadderTakesTheFirstRungThatHolds) {
         {"OURWARALLY", [](SStatusWorld& w) { w.status.SetComradeInArms(true); }},
         {"INUNIONUS", [](SStatusWorld& w) { w.status.SetDependency(w.Make(KW_UNION, w.player, w.other)); }},
         {"LEADUNIONSUS", [](SStatusWorld& w) { w.status.SetDependency(w.Make(KW_UNION, w.other, w.player)); }},
-        {"OURVASSAL", [](SStatusWorld& w) { w.status.SetDependency(w.Make(KW_VASSAL, w.other, w.player)); }},
-        {"LEADVASSALWE", [](SStatusWorld& w) { w.status.SetDependency(w.Make(KW_VASSAL, w.player, w.other)); }},
+        {"LEADVASSALWE", [](SStatusWorld& w) { w.status.SetDependency(w.Make(KW_VASSAL, w.other, w.player)); }},
+        {"OURVASSAL", [](SStatusWorld& w) { w.status.SetDependency(w.Make(KW_VASSAL, w.player, w.other)); }},
         {"ROYALMARRIAGEWE",
          [](SStatusWorld& w) { w.status.SetRoyalMarriage(w.Make(KW_ROYAL_MARRIAGE, w.player, w.other)); }},
         {"ALLIEDWITHTHEM", [](SStatusWorld& w) { w.status.SetAlliance(w.Make(KW_ALLIANCE, w.player, w.other)); }},
