@@ -1,6 +1,7 @@
 # The diplomacy pane over the status world: the tiny world (seed 1) in
-# which Tamsar, played, stands in every relation the pane's status label
-# tells apart, one country each: at war with Zanthir beside its war ally
+# which Tamsar, played, stands in each relation the pane's status label
+# tells apart but a union under another (its lead of Ostra's excludes it),
+# one country each: at war with Zanthir beside its war ally
 # Holmgard, leading a union with Ostra, a vassal of Kellunmark and the
 # overlord of Mirovia, married into Orrhenland, allied with the Temple See,
 # guaranteeing Dravesh and guaranteed by Velmar; Braskar stays neutral.
