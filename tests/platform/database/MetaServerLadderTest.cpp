@@ -178,8 +178,9 @@ TEST_P(MetaLadder, ALadderGameFromAnnounceToResult) {
         }
         SProcess adder = Start(arguments);
         const std::string password = std::string(user.password) + "\n";
-        ASSERT_EQ(write(adder.in, password.data(), password.size()), static_cast<ssize_t>(password.size()));
-        ASSERT_EQ(Finish(adder), 0) << user.name;
+        const ssize_t written = write(adder.in, password.data(), password.size());
+        EXPECT_EQ(Finish(adder), 0) << user.name;
+        ASSERT_EQ(written, static_cast<ssize_t>(password.size())) << user.name;
     }
     std::string save;
     for (int i = 0; i < 3000; ++i) save.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
