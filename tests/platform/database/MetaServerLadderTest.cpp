@@ -5,7 +5,9 @@
 // taken from warden; what smith sends for pilot's game changes nothing. The
 // script pauses where the store is looked at. On SQLite and on PostgreSQL.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +37,8 @@ SProcess Start(const std::vector<std::string>& arguments) {
     }
     const pid_t pid = fork();
     if (pid == 0) {
+        // Gone with the test, however it ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(input[0], 0);
         dup2(output[1], 1);
         dup2(output[1], 2);
@@ -56,6 +60,8 @@ bool ReadUntil(int fd, std::string& text, const std::string& marker) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::array<char, 4096> buffer;
     while (text.find(marker) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 100) == 0) continue;
         const ssize_t got = read(fd, buffer.data(), buffer.size());
         if (got <= 0) break;
         text.append(buffer.data(), static_cast<size_t>(got));
