@@ -6,6 +6,7 @@
 
 #include "core/Conversions.h"
 #include "data/Token.h"
+#include "metaserver/LadderCalculator.h"
 #include "metaserver/ClientInterfaces.h"
 #include "metaserver/MetaServerCommands.h"
 #include "metaserver/MetaServerDatabase.h"
@@ -283,6 +284,16 @@ std::vector<CMetaGameInfo*> CMetaServerApplication::GetGames() const {
     std::vector<CMetaGameInfo*> games;
     for (const auto& entry : m_games) games.push_back(entry.second);
     return games;
+}
+
+void CMetaServerApplication::AddLadderCalculator(std::unique_ptr<CLadderCalculator> calculator) {
+    if (calculator) m_calculators.push_back(std::move(calculator));
+}
+
+void CMetaServerApplication::DropLadderCalculators() {
+    for (const auto& calculator : m_calculators)
+        KT7_LOG(LOG_METASERVER) << "Calculator: dropped, winner " << calculator->GetWinner();
+    m_calculators.clear();
 }
 
 void GetCurrentTime(SMetaDateTime& out) {

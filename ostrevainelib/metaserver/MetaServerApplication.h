@@ -15,6 +15,7 @@
 #include "metaserver/MetaGameInfo.h"
 #include "metaserver/PairTables.h"
 
+class CLadderCalculator;
 class CMetaServerChannel;
 class CMetaServerDatabase;
 class CMetaServerUser;
@@ -124,6 +125,13 @@ public:
     void SetGame(std::unique_ptr<CMetaGameInfo> game);
     std::vector<CMetaGameInfo*> GetGames() const;
 
+    // Ladder calculators of reported results (owned), in creation order.
+    void AddLadderCalculator(std::unique_ptr<CLadderCalculator> calculator);
+    const std::vector<std::unique_ptr<CLadderCalculator>>& GetLadderCalculators() const { return m_calculators; }
+    // Drops every queued calculator, one log line each: the scores are not
+    // worked out here, and the queue would otherwise grow without end.
+    void DropLadderCalculators();
+
 private:
     // The store's part of a user's departure.
     void ReleaseGames(const std::string& name);
@@ -136,6 +144,7 @@ private:
     CUserNameTable m_usersByName;
     CNamedEntries<CMetaServerChannel> m_channels;
     CNamedEntries<CMetaGameInfo> m_games;
+    std::vector<std::unique_ptr<CLadderCalculator>> m_calculators;
 };
 
 // The application while one exists, else null.

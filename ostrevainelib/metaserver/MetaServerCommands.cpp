@@ -431,8 +431,6 @@ CLaunch::CLaunch(std::unique_ptr<CBlob> data, int32_t identity, const std::strin
     gameIdentity = identity;
 }
 
-void CLaunch::Execute() { VerifySender(); }
-
 CKeepAlive::CKeepAlive() : CVerifiedCommand(KW_KEEPALIVE) {}
 CKeepAlive::CKeepAlive(const std::string& user, const std::string& password)
     : CVerifiedCommand(KW_KEEPALIVE, user, password) {}
@@ -461,8 +459,6 @@ void CFindUser::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-void CFindUser::Execute() { VerifySender(); }
-
 CBanUser::CBanUser() : CVerifiedCommand(KW_BANUSER) {}
 
 void CBanUser::WriteMembers(CWriter& writer) const {
@@ -479,25 +475,6 @@ void CBanUser::ReadToken(CReader& reader, int32_t keyId) {
     } else {
         CVerifiedCommand::ReadToken(reader, keyId);
     }
-}
-
-void CBanUser::Execute() {
-    // No credentials travel with it: only an administrator's own connection
-    // may send it.
-    CMetaServerApplication* application = FindMetaServerApplication();
-    if (!application) return;
-    const CMetaServerUser* sender = application->FindUserByAddress(GetTargetHost(), GetTargetPort());
-    if (!sender) {
-        // Nobody logged in from there: told so, as any message before a login.
-        application->RefuseSender(GetReaderName(), GetTargetHost(), GetTargetPort(),
-                                  "banuser of " + user + ": nobody is logged in from there");
-        return;
-    }
-    if (sender->GetType() != CUserListEntry::kAdministrator) {
-        KT7_LOG(LOG_METASERVER) << "banuser of " << user << " ignored: not sent by a logged-in administrator";
-        return;
-    }
-    // The ban itself is the server program's.
 }
 
 CUpdateGameStatus::CUpdateGameStatus() : CVerifiedCommand(KW_UPDATEGAMESTATUS) {}
@@ -530,8 +507,6 @@ void CUpdateGameStatus::ReadToken(CReader& reader, int32_t keyId) {
         break;
     }
 }
-
-void CUpdateGameStatus::Execute() { VerifySender(); }
 
 void CGameRecordRequest::WriteMembers(CWriter& writer) const {
     CVerifiedCommand::WriteMembers(writer);
@@ -566,8 +541,6 @@ void CChangeOwner::ReadToken(CReader& reader, int32_t keyId) {
         CVerifiedCommand::ReadToken(reader, keyId);
     }
 }
-
-void CChangeOwner::Execute() { VerifySender(); }
 
 CRequestUsersGames::CRequestUsersGames() : CVerifiedCommand(KW_REQUESTUSERSGAMES) {}
 

@@ -8,9 +8,11 @@
 // --init-db makes the tables of the settings' game; --add-user adds a user
 // whose password is the first line of the standard input (T: "admin",
 // "vextral" or ordinary when left out); either ends the program when done.
-// Otherwise it serves until SIGINT or SIGTERM, then logs everybody out.
+// Otherwise it serves until SIGINT or SIGTERM, then logs everybody out;
+// ladder calculators queued by reported results are dropped once a second.
 // Log channel 4 goes to DIR/metaserver.log with --log-dir, else to stderr.
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <iostream>
@@ -140,9 +142,16 @@ int Serve(const CMetaServerRecord& record, CMetaServerDatabase& database, const 
     std::signal(SIGTERM, OnSignal);
     std::cout << "kt7metaserver: " << record.name << " serving " << record.game << " on port " << meta->GetPort()
               << std::endl;
+    // Queued ladder calculators are dropped once a second: the scores are
+    // not worked out here, and the queue would grow without end.
+    auto nextDrop = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (!g_stop) {
         session->Update();
         application->ProcessInbox(*session);
+        if (std::chrono::steady_clock::now() >= nextDrop) {
+            application->DropLadderCalculators();
+            nextDrop = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        }
     }
     while (!application->GetUsers().empty()) application->LogOut(application->GetUsers().front().second);
     application.reset();

@@ -6,6 +6,7 @@
 //   msload [--settings FILE] [--host ADDRESS] [--port P] --clients N
 //          [--channels C] [--lines L] [--timeout SECONDS]
 //   msload [--settings FILE] --db LOCATION --clients N --add-users
+//   msload [--settings FILE] [--host ADDRESS] [--port P] --script FILE [--timeout SECONDS]
 //
 // Users are "load0" ... with the passwords "pw0" ...; --add-users makes them
 // (the settings' game and hash costs) and ends. A run logs every client in,
@@ -14,7 +15,8 @@
 // neighbour's (client 1 first tries a wrong password on client 2's game),
 // lists the games, and logs everybody out. It prints the figures and "lost
 // N": the expected answers that never came (or came twice or out of order);
-// exit 0 only for "lost 0".
+// exit 0 only for "lost 0". --script runs a few named clients step by step
+// instead (see Script.cpp): tests drive the server with it.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -36,6 +38,7 @@
 #include "metaserver/MetaServerRecord.h"
 #include "metaserver/MetaServerSchema.h"
 #include "platform/LinuxSystem.h"
+#include "Script.h"
 #include "platform/database/Database.h"
 #include "session/ClientEndpoint.h"
 #include "session/NetworkEndpoint.h"
@@ -231,7 +234,8 @@ int Usage(const std::string& error) {
     std::cerr << "msload: " << error << "\n"
               << "usage: msload [--settings FILE] [--host ADDRESS] [--port P] --clients N [--channels C]\n"
               << "              [--lines L] [--timeout SECONDS]\n"
-              << "       msload [--settings FILE] --db LOCATION --clients N --add-users\n";
+              << "       msload [--settings FILE] --db LOCATION --clients N --add-users\n"
+              << "       msload [--settings FILE] [--host ADDRESS] [--port P] --script FILE [--timeout SECONDS]\n";
     return 2;
 }
 
@@ -239,7 +243,7 @@ int Usage(const std::string& error) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
-    std::string settings, host = "127.0.0.1", database;
+    std::string settings, host = "127.0.0.1", database, script;
     int port = -1, clients = 0, channels = 1, lines = 10;
     double timeout = 60.0;
     bool addUsers = false;
@@ -264,13 +268,15 @@ int main(int argc, char** argv) {
             channels = std::atoi(argv[++i]);
         } else if (option == "--lines") {
             lines = std::atoi(argv[++i]);
+        } else if (option == "--script") {
+            script = argv[++i];
         } else if (option == "--timeout") {
             timeout = std::atof(argv[++i]);
         } else {
             return Usage("unknown option " + option);
         }
     }
-    if (clients < 1 || channels < 1 || lines < 0) return Usage("--clients and --channels must be at least 1");
+    if (script.empty() && (clients < 1 || channels < 1 || lines < 0)) return Usage("--clients and --channels must be at least 1");
     SetSystem(std::make_unique<CLinuxSystem>());
     SetLogManager(new CNullLogManager);
     CMetaServerRecord& record = GetMetaServerRecord();
@@ -299,6 +305,11 @@ int main(int argc, char** argv) {
     }
     if (port < 0) port = record.port;
     InitIds(0, 1);
+    if (!script.empty()) {
+        const int result = RunScript(script, host, port, timeout);
+        SetLogManager(nullptr);
+        return result;
+    }
     RegisterMetaServerCommands();
     SetMetaClientSessionName(kClientSession);
     SNetworkSettings& network = GetNetworkSettings();

@@ -10,6 +10,7 @@
 #include "data/ObjectId.h"
 #include "metaserver/MD5.h"
 #include "metaserver/MetaServerApplication.h"
+#include "metaserver/MetaServerDatabase.h"
 #include "metaserver/MetaServerUser.h"
 #include "session/MetaServerEndpoint.h"
 #include "session/Session.h"
@@ -38,6 +39,20 @@ public:
     }
     std::vector<std::string> said;
     std::vector<std::string> joined;
+};
+
+// A store that runs nothing: each statement is kept with its bound values
+// ("TEXT [a|b]"), and every result is empty.
+class CStatementRecorder : public CMetaServerDatabase {
+public:
+    CQueryResult Execute(const std::string& statement, const std::vector<std::string>& values) override {
+        std::string line = statement + " [";
+        for (size_t i = 0; i < values.size(); ++i) line += (i ? "|" : "") + values[i];
+        statements.push_back(line + "]");
+        return {};
+    }
+    std::string GetEngineName() const override { return "recorder"; }
+    std::vector<std::string> statements;
 };
 
 struct SPosted {
@@ -196,6 +211,8 @@ TEST_F(MetaServerSide, JoinChannelReachesTheUserWithTheChannel) {
 }
 
 TEST_F(MetaServerSide, BanUserIsTakenOnlyFromAnAdministratorsConnection) {
+    CStatementRecorder database;
+    m_application->SetMetaServerDatabase(&database);
     CBanUser ban;
     ban.user = "bo";
     ban.ban = true;
@@ -208,10 +225,16 @@ TEST_F(MetaServerSide, BanUserIsTakenOnlyFromAnAdministratorsConnection) {
     }
     // From where nobody logged in, the sender is told it is not connected.
     EXPECT_EQ(TakePosted(), (std::vector<SPosted>{{"notconnected", kAdaHost, 7777}}));
+    EXPECT_TRUE(database.statements.empty());
     m_ada->SetType(CUserListEntry::kAdministrator);
     CLogCapture capture;
     Receive(ban);
     EXPECT_TRUE(MetaLines(capture).empty());
+    EXPECT_EQ(database.statements, (std::vector<std::string>{
+                                       "UPDATE users SET status = ? WHERE username = ?; [ban|bo]",
+                                       "SELECT * FROM users WHERE username = ?; [bo]",
+                                   }));
+    m_application->SetMetaServerDatabase(nullptr);
 }
 
 TEST_F(MetaServerSide, BadInputIsAnsweredNotConnectedAndLogsTheSenderOut) {
