@@ -1,6 +1,10 @@
 # Shots compared by the means of their 8 x 8 blocks, which tolerate the
 # small differences of software renderers.
 #
+# Lists keep their empty elements (the functions below keep the policy in
+# force where they are defined).
+cmake_policy(SET CMP0007 NEW)
+#
 # tga_width(FILE OUT): the width in pixels the TGA's header gives.
 function(tga_width file out)
   file(READ ${file} header LIMIT 18 HEX)
@@ -69,8 +73,10 @@ function(expect_block_means means golden what)
     file(WRITE ${golden} "${means}")
   endif()
   file(READ ${golden} expected)
-  string(REPLACE "\n" ";" got_list "${means}")
-  string(REPLACE "\n" ";" want_list "${expected}")
+  string(STRIP "${means}" got_text)
+  string(STRIP "${expected}" want_text)
+  string(REPLACE "\n" ";" got_list "${got_text}")
+  string(REPLACE "\n" ";" want_list "${want_text}")
   list(LENGTH got_list got_count)
   list(LENGTH want_list want_count)
   if(NOT got_count EQUAL want_count)
