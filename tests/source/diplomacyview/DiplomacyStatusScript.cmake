@@ -90,11 +90,12 @@ file(WRITE ${WORK}/start.kt7 "${save}")
 # centred stands under (540, 400); with the Temple See's centred, Quenae (3)
 # is at (600, 500), Habriis (12) at (400, 200) and Haven (30) at (200, 100).
 string(ASCII 194 167 section)
-function(open_at x y out)
-  set(${out} "pick ${x} ${y}\nmove ${x} ${y}\nframes 1\ndown left\nframes 1\nup left\nuntil-shown provincepanel 3\nframes 3\nelement provincepanel/diplomacy/label_nation\n"
-      PARENT_SCOPE)
+# Each click is followed by the nation's label.
+function(open_with_nation x y out)
+  open_at(${x} ${y} lines)
+  set(${out} "${lines}frames 1\nelement provincepanel/diplomacy/label_nation\n" PARENT_SCOPE)
 endfunction()
-open_at(540 400 open_capital)
+open_with_nation(540 400 open_capital)
 set(statuses "")
 foreach(tag BRA PAP ORH ZAN HOL OST KEL MIR DRV VEL)
   string(APPEND statuses "centre ${tag}\nframes 2\n${open_capital}element provincepanel/diplomacy/label_relation\n")
@@ -108,9 +109,9 @@ foreach(row 1 2 3 4 5)
   string(APPEND spies "element actionentry#${row}/Cost\n")
 endforeach()
 string(APPEND spies "click provincepanel/spies/back_button\nframes 2\n")
-open_at(600 500 open_quenae)
-open_at(400 200 open_habriis)
-open_at(200 100 open_haven)
+open_with_nation(600 500 open_quenae)
+open_with_nation(400 200 open_habriis)
+open_with_nation(200 100 open_haven)
 file(WRITE ${WORK}/script.txt "move 512 384
 until-shown PauseText 1
 text \"${section}\"

@@ -55,10 +55,6 @@ file(WRITE ${WORK}/start.kt7 "${save}")
 # docks.
 string(ASCII 194 167 section)
 string(REPEAT "click OfferLoanDialog/increase_intrest_button\nframes 1\n" 11 interest_presses)
-function(open_at x y out)
-  set(${out} "pick ${x} ${y}\nmove ${x} ${y}\nframes 1\ndown left\nframes 1\nup left\nuntil-shown provincepanel 3\nframes 2\n"
-      PARENT_SCOPE)
-endfunction()
 open_at(540 580 open_selmar)
 open_at(540 100 open_nodor)
 open_at(940 280 open_ostdorul)

@@ -30,3 +30,10 @@ function(expect_output output)
     endif()
   endforeach()
 endfunction()
+
+# open_at(X Y OUT): the script lines that click the province at the screen
+# point (printing the pick first) and wait for its panel, into OUT.
+function(open_at x y out)
+  set(${out} "pick ${x} ${y}\nmove ${x} ${y}\nframes 1\ndown left\nframes 1\nup left\nuntil-shown provincepanel 3\nframes 2\n"
+      PARENT_SCOPE)
+endfunction()
