@@ -29,6 +29,17 @@ const CKT7Date& TutorialDate() {
 
 }  // namespace
 
+// A chapter button's glue: the click starts its chapter.
+class CTutorialScreen::CChapterGlue : public CButtonObserverGlue<CTutorialScreen> {
+public:
+    CChapterGlue(CTutorialScreen* screen, int32_t chapter) : CButtonObserverGlue(screen), m_screen(screen), m_chapter(chapter) {}
+    void OnClick() override { m_screen->StartChapter(m_chapter); }
+
+private:
+    CTutorialScreen* m_screen;
+    int32_t m_chapter;
+};
+
 // The button names do not follow the chapter order.
 const std::array<CTutorialScreen::SChapterButton, 8> CTutorialScreen::kChapterButtons = {{
     {"tutorial_button_1a", 1},
@@ -43,17 +54,18 @@ const std::array<CTutorialScreen::SChapterButton, 8> CTutorialScreen::kChapterBu
 
 CTutorialScreen::CTutorialScreen(CFrontEnd* owner, CFixedWindow* window)
     : CWindowView(owner, window),
-      m_chapterGlue(std::make_unique<CButtonObserverGlue<CTutorialScreen>>(this, &CTutorialScreen::OnChapterButton)),
       m_backGlue(std::make_unique<CButtonObserverGlue<CTutorialScreen>>(this, &CTutorialScreen::OnBack)),
       m_tutorial(std::make_unique<CTutorial>()) {
-    for (const SChapterButton& entry : kChapterButtons)
-        if (CButton* button = FindButton(entry.name)) button->AddObserver(m_chapterGlue.get());
+    for (size_t i = 0; i < kChapterButtons.size(); ++i) {
+        m_chapterGlues[i] = std::make_unique<CChapterGlue>(this, kChapterButtons[i].chapter);
+        if (CButton* button = FindButton(kChapterButtons[i].name)) button->AddObserver(m_chapterGlues[i].get());
+    }
     if (CButton* back = FindButton("back_button")) back->AddObserver(m_backGlue.get());
 }
 
 CTutorialScreen::~CTutorialScreen() {
-    for (const SChapterButton& entry : kChapterButtons)
-        if (CButton* button = FindButton(entry.name)) button->RemoveObserver(m_chapterGlue.get());
+    for (size_t i = 0; i < kChapterButtons.size(); ++i)
+        if (CButton* button = FindButton(kChapterButtons[i].name)) button->RemoveObserver(m_chapterGlues[i].get());
     if (CButton* back = FindButton("back_button")) back->RemoveObserver(m_backGlue.get());
 }
 
@@ -68,7 +80,6 @@ int32_t CTutorialScreen::GetChapterNumber(const std::string& buttonName) {
     return 0;
 }
 
-void CTutorialScreen::OnChapterButton(CButton& button) { StartChapter(GetChapterNumber(button.GetName())); }
 
 void CTutorialScreen::StartChapter(int32_t number) {
     const CTutorialChapter* chapter = m_tutorial->GetChapter(number);

@@ -38,14 +38,14 @@ public:
     // Prepares chapter n's game and asks for the launch; nothing for a
     // number beyond the chapters (or a chapter without pages).
     void StartChapter(int32_t number);
-    void OnChapterButton(CButton& button);
     void OnBack();
     const CTutorial& GetTutorial() const { return *m_tutorial; }
 
 private:
+    class CChapterGlue;
     CButton* FindButton(const char* name) const;
 
-    std::unique_ptr<CButtonObserverGlue<CTutorialScreen>> m_chapterGlue;
+    std::array<std::unique_ptr<CChapterGlue>, 8> m_chapterGlues;
     std::unique_ptr<CButtonObserverGlue<CTutorialScreen>> m_backGlue;
     std::unique_ptr<CTutorial> m_tutorial;
 };
