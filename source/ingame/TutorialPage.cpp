@@ -70,6 +70,9 @@ bool HasLabel(const CFixedWindow& window, const std::string& name) {
     return window.GetTextLabel(name) || window.GetInstantTextBox(name);
 }
 
+// The window is still the GUI's and not on its way out.
+bool IsHeld(const CGui& gui, const CFixedWindow* window) { return window && gui.Contains(window) && !window->IsRemoved(); }
+
 void SetWindowSize(CFixedWindow& window, int32_t width, int32_t height) {
     window.SetSize({static_cast<int16_t>(width), static_cast<int16_t>(height)});
 }
@@ -313,18 +316,16 @@ bool CTutorialPage::Poll(CKT7Idler& screen) {
     m_screen = &screen;
     CGui& gui = screen.GetGui();
     if (m_exclusive && m_pageWindow) {
-        if (gui.Contains(m_pageWindow)) m_pageWindow->BringToTop();
+        if (IsHeld(gui, m_pageWindow)) m_pageWindow->BringToTop();
     } else if (m_interactive) {
         for (int32_t i = 0; i < 3; ++i)
-            if (CFixedWindow* window = m_elementWindows[static_cast<size_t>(i)]; window && gui.Contains(window))
-                window->BringToTop();
+            if (CFixedWindow* window = m_elementWindows[static_cast<size_t>(i)]; IsHeld(gui, window)) window->BringToTop();
     }
     if (ConditionsHold()) {
         if (m_interactive) {
             for (int32_t i = 0; i < 2; ++i)
-                if (CFixedWindow* window = m_elementWindows[static_cast<size_t>(i)]; window && gui.Contains(window))
-                    window->Hide();
-            if (CFixedWindow* next = m_elementWindows[2]; next && gui.Contains(next) && !next->IsVisible()) next->Show();
+                if (CFixedWindow* window = m_elementWindows[static_cast<size_t>(i)]; IsHeld(gui, window)) window->Hide();
+            if (CFixedWindow* next = m_elementWindows[2]; IsHeld(gui, next) && !next->IsVisible()) next->Show();
         } else {
             m_done = true;
         }
@@ -353,7 +354,7 @@ void CTutorialPage::OnHint() {
 void CTutorialPage::CloseWindows(CKT7Idler& screen) {
     CGui& gui = screen.GetGui();
     const auto close = [&gui](CFixedWindow*& window) {
-        if (window && gui.Contains(window)) {
+        if (IsHeld(gui, window)) {
             window->Hide();
             window->Destroy();
         }
