@@ -15,6 +15,7 @@
 #include "gui/Observers.h"
 #include "ingame/Tutorial.h"
 #include "ingame/TutorialChapter.h"
+#include "rules/RulesObjects.h"
 #include "session/Session.h"
 #include "system/Log.h"
 #include "system/System.h"
@@ -109,7 +110,11 @@ void CTutorialScreen::StartChapter(int32_t number) {
     if (!chapter->GetSaveGame().empty()) {
         // The file is only read: its attributes stay as they are.
         const std::string path = std::string(CTutorial::kFolder) + "\\" + chapter->GetSaveGame();
-        if (system && system->FileExists(path)) {
+        // The name comes from data: it stays inside the tutorial folder.
+        if (!IsPathInsideDataFolder(chapter->GetSaveGame())) {
+            LogLine(LOG_ERROR, "tutorialscreen", 3)
+                << "The tutorial's saved game " << chapter->GetSaveGame() << " lies outside its folder: not loaded.\n";
+        } else if (system && system->FileExists(path)) {
             CKT7Idler::CBusyCursor busy(*owner);
             const bool inSimulation = IsInSimulation();
             SetInSimulation(false);

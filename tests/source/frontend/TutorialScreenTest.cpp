@@ -240,6 +240,26 @@ TEST_F(TutorialScreenTest, AChapterWithASavedGameLoadsIt) {
     fs::permissions(path, fs::perms::owner_all);
 }
 
+// A saved game named outside the tutorial folder is not read: the game
+// stays as it is, with an Error line.
+TEST_F(TutorialScreenTest, ASavedGameOutsideTheFolderIsNotLoaded) {
+    std::filesystem::remove_all(m_dir / "tutorial");
+    m_dir.WriteFile("tutorial/a.txt", "country = KEL save_game = \"../outside.kt7\" page = { }");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    State().SetCurrentDate(CKT7Date("1420.6.1"));
+    std::string error;
+    ASSERT_TRUE(State().Save(m_dir / "outside.kt7", error)) << error;
+    State().SetCurrentDate(CKT7Date("1411.4.1"));
+    CLogCapture capture;
+    Button("tutorial_button_1a")->Click();
+    EXPECT_EQ(State().GetCurrentDate().ToString(), "1411.4.1");
+    size_t errors = 0;
+    for (const SCapturedLogLine& line : capture.Lines())
+        if (line.channel == LOG_ERROR && line.text.find("outside its folder") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1u);
+    EXPECT_TRUE(m_frontEnd->IsLaunchRequested());
+}
+
 TEST_F(TutorialScreenTest, BackClearsTheTutorialAndShowsTheMainMenu) {
     ASSERT_NO_FATAL_FAILURE(Start());
     State().SetTutorial(true);
