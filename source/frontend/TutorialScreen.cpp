@@ -33,7 +33,8 @@ const CKT7Date& TutorialDate() {
 // A chapter button's glue: the click starts its chapter.
 class CTutorialScreen::CChapterGlue : public CButtonObserverGlue<CTutorialScreen> {
 public:
-    CChapterGlue(CTutorialScreen* screen, int32_t chapter) : CButtonObserverGlue(screen), m_screen(screen), m_chapter(chapter) {}
+    CChapterGlue(CTutorialScreen* screen, int32_t chapter)
+        : CButtonObserverGlue(screen), m_screen(screen), m_chapter(chapter) {}
     void OnClick() override { m_screen->StartChapter(m_chapter); }
 
 private:
@@ -100,8 +101,9 @@ void CTutorialScreen::StartChapter(int32_t number) {
     // The clock's whole seconds seed the game; the program's seed when it
     // sets one (a script's run, a test's).
     CSystem* system = GetSystem();
-    int32_t seed = static_cast<int32_t>(
-        static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(std::trunc(system ? system->GetTime() : 0.0)))));
+    const double now = system ? system->GetTime() : 0.0;
+    const auto seconds = static_cast<uint64_t>(static_cast<int64_t>(std::trunc(now)));
+    int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(seconds));
     if (const SFrontEndHooks& hooks = application.GetFrontEndHooks(); hooks.seed) seed = hooks.seed();
     GameRandomSeed = seed;
     GameRandomDrawCount = 0;
@@ -127,10 +129,11 @@ void CTutorialScreen::StartChapter(int32_t number) {
     }
 
     if (CSession* session = owner->GetSession()) {
+        const int32_t machine = session->GetMachineId();
         session->PostCommand(std::make_unique<CSetRandomSeed>(seed, 0));
-        session->PostCommand(std::make_unique<CAddPlayer>(kPlayerName, session->GetMachineId(), true));
-        session->PostCommand(
-            std::make_unique<CSetCountryControllerCommand>(chapter->GetCountry(), CCountryTag(), session->GetMachineId()));
+        session->PostCommand(std::make_unique<CAddPlayer>(kPlayerName, machine, true));
+        const CCountryTag country = chapter->GetCountry();
+        session->PostCommand(std::make_unique<CSetCountryControllerCommand>(country, CCountryTag(), machine));
     }
     owner->RequestLaunch();
 }

@@ -30,7 +30,8 @@ void CTutorial::Load() {
     CSystem* system = GetSystem();
     if (!system) return;
     for (const std::string& name : system->ListFiles(ResolvePath(kFolder), ".txt", false))
-        if (auto chapter = ReadChapterFile(std::string(kFolder) + "\\" + name)) m_chapters.push_back(std::move(chapter));
+        if (auto chapter = ReadChapterFile(std::string(kFolder) + "\\" + name))
+            m_chapters.push_back(std::move(chapter));
 }
 
 CTutorialChapter* CTutorial::GetChapter(int32_t number) const {

@@ -71,7 +71,9 @@ bool HasLabel(const CFixedWindow& window, const std::string& name) {
 }
 
 // The window is still the GUI's and not on its way out.
-bool IsHeld(const CGui& gui, const CFixedWindow* window) { return window && gui.Contains(window) && !window->IsRemoved(); }
+bool IsHeld(const CGui& gui, const CFixedWindow* window) {
+    return window && gui.Contains(window) && !window->IsRemoved();
+}
 
 void SetWindowSize(CFixedWindow& window, int32_t width, int32_t height) {
     window.SetSize({static_cast<int16_t>(width), static_cast<int16_t>(height)});
@@ -160,7 +162,8 @@ void CTutorialPage::ReadToken(CReader& reader, int32_t keyId) {
         case KW_TEXT: {
             std::string key;
             if (!reader.ReadString(key)) return;
-            if (const int32_t last = LastElement(reader); last >= 0) m_elements[static_cast<size_t>(last)].textKey = key;
+            if (const int32_t last = LastElement(reader); last >= 0)
+                m_elements[static_cast<size_t>(last)].textKey = key;
             return;
         }
         case KW_WINDOW_POSITION:
@@ -319,12 +322,14 @@ bool CTutorialPage::Poll(CKT7Idler& screen) {
         if (IsHeld(gui, m_pageWindow)) m_pageWindow->BringToTop();
     } else if (m_interactive) {
         for (int32_t i = 0; i < 3; ++i)
-            if (CFixedWindow* window = m_elementWindows[static_cast<size_t>(i)]; IsHeld(gui, window)) window->BringToTop();
+            if (CFixedWindow* window = m_elementWindows[static_cast<size_t>(i)]; IsHeld(gui, window))
+                window->BringToTop();
     }
     if (ConditionsHold()) {
         if (m_interactive) {
             for (int32_t i = 0; i < 2; ++i)
-                if (CFixedWindow* window = m_elementWindows[static_cast<size_t>(i)]; IsHeld(gui, window)) window->Hide();
+                if (CFixedWindow* window = m_elementWindows[static_cast<size_t>(i)]; IsHeld(gui, window))
+                    window->Hide();
             if (CFixedWindow* next = m_elementWindows[2]; IsHeld(gui, next) && !next->IsVisible()) next->Show();
         } else {
             m_done = true;

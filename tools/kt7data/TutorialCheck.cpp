@@ -41,7 +41,8 @@ void CheckPage(const std::string& path, const SDataNode& page, std::vector<SDang
             continue;
         }
         if (key == "window") {
-            if (++windows > kMaxElements) found.push_back({path, entry.line, "more than 10 windows on a page", entry.value.text});
+            if (++windows > kMaxElements)
+                found.push_back({path, entry.line, "more than 10 windows on a page", entry.value.text});
         } else if ((key == "text" || key == "window_position" || key == "window_size") && windows == 0) {
             found.push_back({path, entry.line, "element key before the first window", entry.key.text});
         } else if (key == "args") {

@@ -157,8 +157,9 @@ TEST_F(TutorialWorld, EveryPageKeyIsRead) {
     EXPECT_TRUE(page.HasEffect());
     EXPECT_EQ(page.GetConditionCount(), 2u);
     EXPECT_EQ(page.GetWindowType(), "arrow");
-    EXPECT_EQ(std::vector<int32_t>({page.GetWindowX(), page.GetWindowY(), page.GetWindowWidth(), page.GetWindowHeight()}),
-              std::vector<int32_t>({10, 20, 300, 200}));
+    const std::vector<int32_t> placed = {page.GetWindowX(), page.GetWindowY(), page.GetWindowWidth(),
+                                         page.GetWindowHeight()};
+    EXPECT_EQ(placed, std::vector<int32_t>({10, 20, 300, 200}));
     EXPECT_EQ(page.GetText(1), "PAGE_ONE");
     EXPECT_EQ(page.GetText(10), "PAGE_TWO");
     EXPECT_EQ(page.GetText(2), "");
