@@ -102,8 +102,12 @@ public:
     // after it came. Set by the screen that starts a tutorial (before it
     // loads the tutorial's save, so a reset or a load keeps it) and cleared
     // when it leaves; never saved.
-    bool IsTutorial() const { return m_tutorial; }
+    bool IsTutorial() const override { return m_tutorial; }
     void SetTutorial(bool tutorial) { m_tutorial = tutorial; }
+    // The chapter the chooser started (1-based; 0 none), kept beside the
+    // flag and, like it, never saved.
+    int32_t GetTutorialChapter() const { return m_tutorialChapter; }
+    void SetTutorialChapter(int32_t chapter) { m_tutorialChapter = chapter; }
 
     // Players. FindPlayer answers the default entry (machine id -1) when no
     // entry has the machine id.
@@ -125,6 +129,9 @@ public:
     int32_t GetCountryController(const CCountryTag& country) const;
     void SetCountryController(const CCountryTag& country, int32_t controller);
     const CCountryTag& GetPlayerTag() const { return m_playerTag; }
+    // The local country alone, before its controller command arrives (the
+    // tutorial's start).
+    void SetPlayerTag(const CCountryTag& country) { m_playerTag = country; }
     // The diplomacy view shows each opponent's personality (the console's
     // view_ai): this machine's display flag, kept out of saves and hashes.
     bool IsAIViewOn() const { return m_aiView; }
@@ -481,6 +488,7 @@ private:
     bool m_inGame = false;
     bool m_aiView = false;
     bool m_tutorial = false;
+    int32_t m_tutorialChapter = 0;
     std::vector<SPlayerInfo> m_players;
     SPlayerInfo m_defaultPlayer;
     bool m_playersChanged = false;

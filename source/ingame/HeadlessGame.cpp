@@ -158,7 +158,11 @@ std::function<void(CGameState& state, bool newMonth)> WatchDrawnDays(CHeadlessGa
 }
 
 void PrepareDrawnGame(CInGameIdler& drawn, const SHeadlessGameOptions& options, SHeadlessGameResult& result) {
-    if (options.hasEndDate) drawn.SetEndDate(options.endDate);
+    // A tutorial's game plays on its own date and is not the game the run
+    // plays to its end: it keeps the defines' end and writes no final save.
+    const CGameState* game = GetGameState();
+    const bool tutorial = game && game->IsTutorial();
+    if (options.hasEndDate && !tutorial) drawn.SetEndDate(options.endDate);
     // The program's look at each frame (a script's player); a complaint
     // ends the run with it.
     if (CHeadlessGameWatcher* watcher = options.watcher) {
@@ -167,7 +171,7 @@ void PrepareDrawnGame(CInGameIdler& drawn, const SHeadlessGameOptions& options, 
         // headless game.
         drawn.SetDayWatcher(WatchDrawnDays(*watcher, result));
     }
-    if (!options.save.empty())
+    if (!options.save.empty() && !tutorial)
         drawn.SetFinalSave(options.save, [&result](const std::string& path, bool written) {
             if (!written) {
                 result.exitCode = 1;

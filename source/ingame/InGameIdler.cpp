@@ -7,6 +7,9 @@
 #include "commands/ControlCommands.h"
 #include "ingame/AlertManager.h"
 #include "ingame/TopBar.h"
+#include "ingame/Tutorial.h"
+#include "ingame/TutorialChapter.h"
+#include "data/Random.h"
 #include "country/Country.h"
 #include "country/Empire.h"
 #include "rules/Religion.h"
@@ -412,6 +415,7 @@ void CInGameIdler::Update() {
     CGameState& state = *m_application.GetGameState();
     m_application.UpdateSessions();
     UpdateUpdateables();
+    RunTutorialStep();
     UpdateOfferIcons();
     AskPlayerOffers();
     UpdateOpenWindows();
@@ -857,6 +861,12 @@ void CInGameIdler::RunExits() {
         ReturnToFrontEnd();
         return;
     }
+    // A finished tutorial goes back to its chooser.
+    if (m_tutorialFinished && !m_tutorialLeft) {
+        m_tutorialLeft = true;
+        ReturnToFrontEnd();
+        return;
+    }
     if (m_quitRequested && !m_quitPosted) {
         m_quitPosted = true;
         ShutDownNetworkSession();
@@ -1049,6 +1059,8 @@ void CInGameIdler::OnPauseButton() {
         session->PostCommand(std::make_unique<CPauseGame>(player ? player->name : m_launch.playerName, false, false));
         return;
     }
+    // A tutorial's page may keep the game paused (or running).
+    if (m_tutorial && !m_tutorial->CanTogglePause()) return;
     SetLocalPause(!IsPaused());
 }
 
@@ -1095,9 +1107,29 @@ void CInGameIdler::OnOptionsButton() {
 }
 
 void CInGameIdler::StartTutorial(bool on, int32_t chapter) {
-    // The tutorial's pages come later; the screen keeps the chapter a
-    // running one started at.
-    m_tutorialChapter = on ? std::max(0, chapter - 1) : -1;
+    if (m_tutorial) {
+        if (CTutorialChapter* running = m_tutorial->GetCurrentChapter()) running->ClosePage(*this);
+        m_tutorial.reset();
+    }
+    if (!on) return;
+    m_tutorial = std::make_unique<CTutorial>();
+    m_tutorial->StartChapter(std::max(0, chapter - 1), *this);
+}
+
+int32_t CInGameIdler::GetTutorialChapter() const { return m_tutorial ? m_tutorial->GetCurrentIndex() : -1; }
+
+void CInGameIdler::RunTutorialStep() {
+    CGameState& state = *m_application.GetGameState();
+    if (!state.IsTutorial() && !m_tutorial) return;
+    // The tutorial's steps are no part of the simulation.
+    const bool inSimulation = IsInSimulation();
+    SetInSimulation(false);
+    if (state.IsTutorial() && !m_tutorial && !m_tutorialFinished) StartTutorial(true, state.GetTutorialChapter());
+    if (m_tutorial && m_tutorial->Update(*this)) {
+        StartTutorial(false, 0);
+        m_tutorialFinished = true;
+    }
+    SetInSimulation(inSimulation);
 }
 
 int32_t CInGameIdler::GetSkillFrame(int32_t value) { return std::clamp(value - 3, 0, 6); }
@@ -1117,6 +1149,8 @@ void CInGameIdler::Leave() {
     if (m_left) return;
     m_left = true;
     RemoveMessageDispatcher();
+    // The tutorial's windows go while the GUI holds them.
+    StartTutorial(false, 0);
     m_multiplayerHandler.reset();
     if (m_terrainSounds) m_terrainSounds->Stop();
     m_terrainSounds.reset();

@@ -69,6 +69,7 @@ class CBitmap;
 class CClock;
 class CAlertManager;
 class CTopBar;
+class CTutorial;
 class CCombat;
 
 class CInGameIdler : public CIdler,
@@ -141,9 +142,13 @@ public:
     // one the program ends); the front end resets the game when it enters.
     void ReturnToFrontEnd();
     void StartTutorial(bool on, int32_t chapter) override;
-    bool IsTutorialRunning() const override { return m_tutorialChapter >= 0; }
-    // The chapter the running tutorial started at; -1 without one.
-    int32_t GetTutorialChapter() const { return m_tutorialChapter; }
+    bool IsTutorialRunning() const override { return m_tutorial != nullptr; }
+    // The index of the running tutorial's chapter; -1 without one.
+    int32_t GetTutorialChapter() const;
+    CTutorial* GetTutorial() const { return m_tutorial.get(); }
+    // The frame's tutorial step: a tutorial game starts the game state's
+    // chapter; a running one advances, and its end leaves for the front end.
+    void RunTutorialStep();
     void AddDiscoveredProvince(int32_t provinceId) override { m_discovered.push_back(provinceId); }
     // The player's fog of war worked out again (UpdatePlayerFogOfWar).
     void UpdateVisibility() override;
@@ -809,7 +814,9 @@ private:
     // The multiplayer pause text: was it shown last frame, and its seconds.
     bool m_pauseShown = false;
     int32_t m_pauseRemaining = 0;
-    int32_t m_tutorialChapter = -1;
+    std::unique_ptr<CTutorial> m_tutorial;
+    bool m_tutorialFinished = false;
+    bool m_tutorialLeft = false;
     int32_t m_mapMode = MAP_MODE_TERRAIN;
     CSelection m_selection;
     // The box selection's corner (map pixels) and the left button held.

@@ -60,3 +60,8 @@ bool IsFogOfWarOn() {
     const CGameStateView* view = InstalledGameStateView();
     return view && view->IsFogOfWarOn();
 }
+
+bool IsTutorialGame() {
+    const CGameStateView* view = InstalledGameStateView();
+    return view && view->IsTutorial();
+}

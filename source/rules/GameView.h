@@ -126,6 +126,8 @@ public:
     // The game-wide fog-of-war switch: while it is off no province is under
     // the fog.
     virtual bool IsFogOfWarOn() const { return false; }
+    // A tutorial is being played: its messages are not posted.
+    virtual bool IsTutorial() const { return false; }
 };
 
 // The gameplay options the rules read, by their place in the settings.
@@ -172,3 +174,4 @@ int32_t GetGameplayOption(int32_t option);
 bool IsGameInProgress();
 bool IsDiscoveryOn();
 bool IsFogOfWarOn();
+bool IsTutorialGame();

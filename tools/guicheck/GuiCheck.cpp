@@ -653,6 +653,10 @@ const SHardWiredElements kHardWiredElements[] = {
     {"country_selection_panel/mainmenu_panel",
      {"settings_button", "single_player_button", "multi_player_button", "nudge_button", "credits_button",
       "tutorial_button", "exit_button"}},
+    // The tutorial's chapter chooser.
+    {"country_selection_panel/tutorial_panel",
+     {"tutorial_button_1a", "tutorial_button_1b", "tutorial_button_1c", "tutorial_button_1d", "tutorial_button_2a",
+      "tutorial_button_2b", "tutorial_button_2c", "tutorial_button_3a", "back_button"}},
     // The settings screens' tabs (a sub-window as WINDOW/SUB) and the credits.
     {"menu_settings",
      {"ApplyButton", "BackButton", "settings_tab_1", "settings_tab_2", "settings_tab_3", "settings_tab_4",

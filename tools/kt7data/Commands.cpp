@@ -8,6 +8,7 @@
 #include "core/Conversions.h"
 #include "kt7data/DataIo.h"
 #include "kt7data/MapLists.h"
+#include "kt7data/TutorialCheck.h"
 #include "kt7data/References.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +136,13 @@ int RunCheck(const std::vector<std::string>& paths, std::ostream& out, std::ostr
         errorCount += read.errors.size();
         if (!read.errors.empty()) badFiles.insert(file);
         references.AddFile(file, read.tree);
+        if (IsTutorialChapterPath(file))
+            for (const SDanglingReference& wrong : CheckTutorialChapter(file, read.tree)) {
+                out << wrong.file << ':' << wrong.line << ": " << wrong.message << " token: " << Printable(wrong.token)
+                    << '\n';
+                ++errorCount;
+                badFiles.insert(file);
+            }
         if (IsMapProvinceListFileName(fs::path(file).filename().string()))
             for (const SDanglingReference& wrong : CheckMapProvinceList(file, read.tree)) {
                 out << wrong.file << ':' << wrong.line << ": " << wrong.message << " token: " << Printable(wrong.token)

@@ -233,8 +233,9 @@ void CProvinceBoolEffect::ExecuteEffect(CEventScope& scope, int32_t) {
                 LogLine(LOG_ERROR, "effect", 53) << "discover: no country in the root scope, nothing done.\n";
                 return;
             }
+            // A tutorial's game posts no message of it.
             if (m_value)
-                p->Discover(country, GetCurrentGameDate(), true, true);
+                p->Discover(country, GetCurrentGameDate(), true, !IsTutorialGame());
             else
                 p->Undiscover(country);
             return;

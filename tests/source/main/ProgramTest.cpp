@@ -186,6 +186,7 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/placement.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/provinceview.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/setup.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/tutorial.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: mod/demo/interface/TopBar.gui\r",
                               "Setup[kt7application:330]: TradeGoods Prices Initialized\r",
                               "Setup[kt7application:17]: Checksum is KT7 v3.1 ",

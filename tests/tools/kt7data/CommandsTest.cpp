@@ -230,3 +230,35 @@ TEST(Kt7DataCheck, ChecksTheColonialBonusListAgainstTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tutorial chapter reads its own keys and its pages': an unknown key, an
+// element's key before the page's first window and an eleventh window or
+// argument are errors; the same file elsewhere is no chapter.
+TEST(Kt7DataCheck, ChecksTheTutorialChapters) {
+    TempDir dir;
+    std::string windows, args;
+    for (int i = 0; i < 11; ++i) {
+        windows += "window = w" + std::to_string(i) + " ";
+        args += "A" + std::to_string(i) + " = K ";
+    }
+    const std::string chapter = "title = T country = KEL chapter_colour = red\r\n"
+                                "page = { text = T1 window = w text = T2 select_army = 1 colour = red }\r\n"
+                                "page = { " + windows + "args = { " + args + "} }\r\n";
+    dir.WriteFile("tutorial/chapter1.txt", chapter);
+    dir.WriteFile("other/chapter1.txt", chapter);
+    dir.WriteFile("tutorial/chapter2.txt", "title = T page = { window = w window_size = { 1 2 } text = T }\r\n");
+    const std::string path = dir / "tutorial/chapter1.txt";
+    const SRun run = RunTool({"check", dir / "tutorial"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, path + ":1: unknown chapter key token: chapter_colour\n" + path +
+                           ":2: element key before the first window token: text\n" + path +
+                           ":2: unknown page key token: colour\n" + path +
+                           ":3: more than 10 windows on a page token: w10\n" + path +
+                           ":3: more than 10 args on a page token: A10\n"
+                           "5 errors in 1 of 2 files\n");
+    EXPECT_EQ(RunTool({"check", dir / "other"}).code, 0);
+}
+
+}  // namespace

@@ -466,4 +466,25 @@ TEST_F(ProvinceActions, ColonyAndDiscoveryNeedARealCountry) {
     EXPECT_EQ(Errors(capture).size(), 2u);
 }
 
+// The player's discovery is told in a game, and silently made in a
+// tutorial's (whose messages are not presented).
+TEST_F(ProvinceActions, DiscoveryIsToldOutsideATutorialOnly) {
+    struct SCase {
+        bool tutorial;
+        size_t messages;
+    };
+    for (const SCase c : {SCase{false, 1}, SCase{true, 0}}) {
+        P(6).Undiscover(Tag("VEL"));
+        m_messages.Clear();
+        m_game.SetTutorial(c.tutorial);
+        Run("discover = yes", Scope("VEL", 6));
+        EXPECT_TRUE(P(6).IsDiscoveredBy(Tag("VEL"))) << c.tutorial;
+        size_t told = 0;
+        for (const CMessage& message : m_messages.GetMessages())
+            if (message.GetType()->GetName() == "DISCOVER") ++told;
+        EXPECT_EQ(told, c.messages) << c.tutorial;
+    }
+    m_game.SetTutorial(false);
+}
+
 }  // namespace
