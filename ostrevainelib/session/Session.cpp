@@ -7,10 +7,7 @@
 #include "data/Token.h"
 #include "session/Command.h"
 #include "session/CommandFrame.h"
-#include "session/ClientEndpoint.h"
-#include "session/HostEndpoint.h"
 #include "session/LocalEndpoint.h"
-#include "session/MetaServerEndpoint.h"
 #include "session/NetworkEndpoint.h"
 #include "system/Log.h"
 
@@ -30,33 +27,7 @@ int32_t SessionTypeOfMode(int32_t mode) {
     }
 }
 
-// The endpoint a configuration's basic type asks for: the string address
-// when it has one, else the numeric one.
-std::unique_ptr<CNetworkEndpoint> MakeConfiguredEndpoint(const CSessionConfiguration& configuration) {
-    const std::string& text = configuration.GetStringAddress();
-    const auto port = static_cast<uint16_t>(configuration.GetPort());
-    switch (configuration.GetBasicType()) {
-    case SESSION_MODE_CLIENT:
-        if (!text.empty()) return std::make_unique<CClientEndpoint>(nullptr, text, port, 1, 0, 0);
-        return std::make_unique<CClientEndpoint>(nullptr, configuration.GetAddress(), port, 1, 0, 0);
-    case SESSION_MODE_HOST:
-        if (!text.empty()) return std::make_unique<CHostEndpoint>(nullptr, text, port, 10000, 0, 0);
-        return std::make_unique<CHostEndpoint>(nullptr, configuration.GetAddress(), port, 10000, 0, 0);
-    case SESSION_MODE_META_SERVER:
-        return std::make_unique<CMetaServerEndpoint>(nullptr, text, port, 10000);
-    default:
-        return nullptr;
-    }
-}
-
 }  // namespace
-
-CSession::CSession(const CSessionConfiguration& configuration)
-    : CSession(configuration.GetSessionName(), configuration.GetBasicType(), MakeConfiguredEndpoint(configuration),
-               configuration.GetVersion(), configuration.GetStringAddress()) {
-    m_sessionType = configuration.GetType();
-    m_configuration = configuration;
-}
 
 CSession::CSession(const std::string& name, int32_t mode, std::unique_ptr<CNetworkEndpoint> endpoint,
                    const CVersion& version, const std::string& address)
