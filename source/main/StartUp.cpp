@@ -41,6 +41,8 @@
 #include "ingame/InGameProvincePanel.h"
 #include "ingame/NudgeIdler.h"
 #include "history/HistoryDatabase.h"
+#include "lobby/MetaserverInterface.h"
+#include "metaserver/MetaServerCommands.h"
 #include "main/ApplicationInit.h"
 #include "main/BuildMap.h"
 #include "main/Checksum.h"
@@ -923,6 +925,8 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         startUp.ReportMemoryInfo();
         startUp.StartDataLanguage();
         RegisterCommands();
+        // The meta server's answers are taken only on the lobby client's session.
+        SetMetaClientSessionName(CMetaserverInterface::kClientSessionName);
         RegisterScriptKeywords();
         progress << "kt7game: keyword table filled, id registry started\n";
         startUp.LoadSettings(options.measureCpuSpeed);

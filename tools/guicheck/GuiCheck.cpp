@@ -370,6 +370,20 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"warshield_offset", "positionType", IsPositionGuiType},
     {"warshield_position", "positionType", IsPositionGuiType},
     {"alliesshield_position", "positionType", IsPositionGuiType},
+    // The meta-server screen: the login page, the lobby, its dialogs and
+    // notices, the channel lobby, the chat and their rows.
+    {"MetaseverMainLoginWindow", "windowType", IsWindowGuiType},
+    {"MetaserverLoginWindow", "windowType", IsWindowGuiType},
+    {"MetaseverMainWindow", "windowType", IsWindowGuiType},
+    {"CreateMetaGameWindow", "windowType", IsWindowGuiType},
+    {"JoinGamePassword", "windowType", IsWindowGuiType},
+    {"ConnectionFailedWindow", "windowType", IsWindowGuiType},
+    {"NetworkInfoWindow", "windowType", IsWindowGuiType},
+    {"ChannelListActionWindow", "windowType", IsWindowGuiType},
+    {"MetaserverChatWindow", "windowType", IsWindowGuiType},
+    {"ChannelSelectionItem", "windowType", IsWindowGuiType},
+    {"ChannelUserSelectionItem", "windowType", IsWindowGuiType},
+    {"chat_message", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
