@@ -323,6 +323,9 @@ void CMetaserverInterface::OnLoginResult() {
         break;
     }
     case CLoginHandler::RESULT_TEST_MODE: {
+        // Only this machine's own test login answers so: the offline mode
+        // exists only where the program allows it.
+        if (!m_host->IsTestModeAllowed()) break;
         DropSession();
         const CSessionConfiguration configuration(kTestSessionName, "", 0, "", 1, SESSION_MODE_LOCAL,
                                                   m_host->GetVersion());
