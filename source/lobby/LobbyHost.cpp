@@ -40,7 +40,10 @@ bool CLobbyHost::IsTestModeAllowed() const {
 
 const CVersion& CLobbyHost::GetVersion() const {
     static const CVersion none;
-    return m_frontEnd ? m_frontEnd->GetApplication().GetVersion() : none;
+    // The data checksum's record: what kt7game --print-version prints and a
+    // meta server's settings carry (the application's own record is a fixed
+    // name every build shares).
+    return m_frontEnd ? m_frontEnd->GetApplication().GetChecksumRecord() : none;
 }
 
 void CLobbyHost::SetMetaServerSession(CSession* session) {

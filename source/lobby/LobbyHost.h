@@ -37,6 +37,7 @@ public:
     virtual void SetCursor(int32_t cursor);
     // kt7game --lobby-test-mode: the offline test login is allowed.
     virtual bool IsTestModeAllowed() const;
+    // The version the client sessions show the meta server.
     virtual const CVersion& GetVersion() const;
     virtual void SetMetaServerSession(CSession* session);
     virtual void SetMetaServerUser(const std::string& name, const std::string& password);

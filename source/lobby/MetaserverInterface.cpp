@@ -227,7 +227,10 @@ void CMetaserverInterface::Show() {
     }
     ShowWindow(kLoginWindow, true);
     if (CFixedWindow* window = GetWindow(kLoginWindow))
-        if (CEditBox* name = window->GetEditBox("LoginNameEditbox")) name->SetText(m_host->GetLastPlayer());
+        if (CEditBox* name = window->GetEditBox("LoginNameEditbox")) {
+            name->SetText(m_host->GetLastPlayer());
+            if (CGui* gui = m_host->GetGui()) gui->SetFocus(name);
+        }
     SetResultText("");
 }
 
@@ -384,6 +387,9 @@ void CMetaserverInterface::OnServerNotConnected() {
     Hide();
     DropLobby();
     ShowWindow(kLoginWindow, true);
+    if (CFixedWindow* window = GetWindow(kLoginWindow))
+        if (CEditBox* name = window->GetEditBox("LoginNameEditbox"))
+            if (CGui* gui = m_host->GetGui()) gui->SetFocus(name);
     SetResultText(LobbyText("MS_CONNECTION_LOST"));
 }
 

@@ -185,6 +185,7 @@ std::string HexColour(uint32_t colour) {
 // window's children and of a list's rows, depth first.
 void CollectShownTexts(const CGuiObject& element, std::vector<std::string>& texts) {
     if (const auto* text = dynamic_cast<const CInstantTextBox*>(&element)) texts.push_back(text->GetText());
+    if (const auto* label = dynamic_cast<const CTextLabel*>(&element)) texts.push_back(label->GetText());
     if (const auto* box = dynamic_cast<const CEditBox*>(&element)) texts.push_back(box->GetText());
     if (const auto* list = dynamic_cast<const CListboxWidget*>(&element)) {
         for (const CStandardlistboxItem* row : list->GetRows())
@@ -542,6 +543,21 @@ void CUiScriptRun::AddVerbs() {
                                                                        : "other";
         const CGameState* state = GetGameState();
         out << "screen " << name << " players " << (state ? state->GetPlayers().size() : 0) << "\n";
+        return true;
+    });
+    // "view N": the front end switches to its view N (a screen whose menu
+    // button another screen brings), as that button would.
+    reader.AddVerb("view", [](FWords words, std::ostream& out, std::string& error) {
+        int32_t index = 0;
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        auto* frontEnd = dynamic_cast<CFrontEnd*>(GetApplication() ? GetApplication()->GetIdler() : nullptr);
+        if (!CScriptReader::ParseInt(words[1], index) || index < 0 || index >= CFrontEnd::VIEW_COUNT || !frontEnd ||
+            !frontEnd->GetView(index)) {
+            error = "view takes a view of the front end's table, shown on the front end";
+            return false;
+        }
+        frontEnd->ShowView(index);
+        out << "view " << index << "\n";
         return true;
     });
     reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {
