@@ -68,8 +68,11 @@ std::string CLobbyHost::GetServerAddress() const { return GetSettings().GetServe
 uint16_t CLobbyHost::GetServerPort() const { return GetMetaServerSettings().port; }
 
 std::unique_ptr<CSession> CLobbyHost::MakeClientSession(const std::string& address, uint16_t port) {
-    return std::make_unique<CSession>("METASERVER_CLIENTSESSION", SESSION_MODE_CLIENT,
-                                      std::make_unique<CClientEndpoint>(nullptr, address, port, 1, 0, 0), GetVersion(),
+    auto endpoint = std::make_unique<CClientEndpoint>(nullptr, address, port, 1, 0, 0);
+    // The lobby follows no host's tick: its frames poll the server and never
+    // stand waiting for it.
+    endpoint->SetServiceTimeout(1);
+    return std::make_unique<CSession>("METASERVER_CLIENTSESSION", SESSION_MODE_CLIENT, std::move(endpoint), GetVersion(),
                                       address);
 }
 

@@ -14,6 +14,8 @@
 # - B goes back: the server logs smith out. The server stops: A loses it.
 # - D against a server of another version block: its refusal and version;
 #   E with no server listening: no connection.
+# The machines step 0.1 s of clock a frame: the keep-alive's 10 s are 100
+# frames of the front end drawn on a software renderer.
 # usage: LoginChat.sh KT7GAME KT7METASERVER WORLDGEN DATA WORK CMAKE GOLDEN_SCRIPT
 set -u
 kt7game=$1 metaserver=$2 worldgen=$3 data=$4 work=$5 cmake=$6 corner=$7
@@ -100,7 +102,7 @@ login() {
     printf 'text "%s"\nkey Tab\nframes 1\ntext "%s"\nclick MetaserverLoginWindow/LoginButton\n' "$1" "$2"
 }
 run() { # MACHINE SCRIPT
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$kt7game" --world "$1" --fixed-clock 0.02 --meta-port "$port" \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$kt7game" --world "$1" --fixed-clock 0.1 --meta-port "$port" \
         --ui-script "$2" >"$1.out" 2>&1 &
     pids="$pids $!"
 }
