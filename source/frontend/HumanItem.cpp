@@ -8,7 +8,6 @@
 #include "gui/FixedWindow.h"
 #include "gui/InstantTextBox.h"
 #include "map/Province.h"
-#include "session/LargeFile.h"
 
 CHumanItem::CHumanItem(CGui* gui, C2dObject* parent, const SPlayerInfo& player, const std::string& windowType,
                        CFrontEnd* frontEnd)
@@ -21,7 +20,6 @@ CHumanItem::CHumanItem(CGui* gui, C2dObject* parent, const SPlayerInfo& player, 
 
 CHumanItem::~CHumanItem() {
     if (CButton* shield = GetShield()) shield->RemoveObserver(&m_shieldGlue);
-    m_transfer.reset();
 }
 
 CButton* CHumanItem::GetShield() const { return GetWindow() ? GetWindow()->GetButton("player_shield") : nullptr; }
@@ -44,8 +42,6 @@ void CHumanItem::SetCountry(const SPlayerInfo& player) {
     if (CButton* shield = GetShield()) shield->SetValue(player.tag.IsValid() ? player.tag.GetIndex() : -1);
     SetName(player.name + " (" + (player.tag.IsValid() ? player.tag.GetName() : std::string()) + ")");
 }
-
-void CHumanItem::SetTransfer(std::unique_ptr<CLargeFile> transfer) { m_transfer = std::move(transfer); }
 
 void CHumanItem::OnShieldClicked() {
     if (!m_frontEnd || !m_player.tag.IsValid()) return;

@@ -1,11 +1,10 @@
 #pragma once
 // One row of the set-up lobby's players list: the player's name (with the
 // chosen country's name once there is one), the country's shield and the
-// saved game's transfer to that player. The host's rows of other players
+// saved game's progress ("save_progress", which the transfer fills). The host's rows of other players
 // carry kick and ban buttons; the screen binds those, the row only its
 // shield, whose click moves the map to the country's capital.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "game/GameState.h"
@@ -14,7 +13,6 @@
 
 class CButton;
 class CFrontEnd;
-class CLargeFile;
 
 class CHumanItem : public CStandardlistboxItem {
 public:
@@ -34,11 +32,6 @@ public:
     void SetName(const std::string& text);
     std::string GetShownName() const;
 
-    // The transfer of the saved game to this player, owned (a new one
-    // deletes the old one).
-    void SetTransfer(std::unique_ptr<CLargeFile> transfer);
-    CLargeFile* GetTransfer() const { return m_transfer.get(); }
-
     CButton* GetKickButton() const;
     CButton* GetBanButton() const;
     CButton* GetShield() const;
@@ -46,7 +39,6 @@ public:
 
 private:
     SPlayerInfo m_player;
-    std::unique_ptr<CLargeFile> m_transfer;
     CButtonObserverGlue<CHumanItem> m_shieldGlue;
     CFrontEnd* m_frontEnd;
 };
