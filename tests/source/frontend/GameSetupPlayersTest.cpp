@@ -38,6 +38,7 @@
 #include "gui/FixedWindow.h"
 #include "gui/InstantTextBox.h"
 #include "gui/ScrollingListbox.h"
+#include "gui/TextLabel.h"
 #include "ingame/KT7Dialog.h"
 #include "ingame/KT7DialogGui.h"
 #include "main/ApplicationInit.h"
@@ -381,7 +382,8 @@ TEST_F(GameSetupPlayersTest, NotificationsShowTheirLinesAndTheKickedDialogLeadsB
         auto* dialog = dynamic_cast<CKT7Dialog*>(m_frontEnd->GetUpdateables().back().get());
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->GetWindow(), nullptr);
-        EXPECT_EQ(dialog->GetWindow()->GetInstantTextBox("Description")->GetText(), c.dialog);
+        ASSERT_NE(dialog->GetWindow()->GetTextLabel("Description"), nullptr);
+        EXPECT_EQ(dialog->GetWindow()->GetTextLabel("Description")->GetText(), c.dialog);
         // Its agree is the back button: the main menu over an idle session.
         dialog->OnAgree();
         EXPECT_TRUE(dialog->IsFinished());
