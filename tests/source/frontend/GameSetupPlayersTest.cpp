@@ -526,6 +526,9 @@ TEST_F(GameSetupPlayersTest, TheScanKeepsShownGamesDropsVanishedOnesAndAppendsNe
     const CStandardlistboxItem* beta = games->GetRows()[1];
     // No selection: join is disabled and does nothing.
     EXPECT_FALSE(m_menu->GetMenuWindow()->GetButton("join")->IsEnabled());
+    m_menu->OnJoin();
+    EXPECT_TRUE(m_menu->GetLogTexts().empty());
+    EXPECT_EQ(m_frontEnd->GetSession(), session);
     // Alpha stops answering, Gamma comes; Beta (renamed by its host, the
     // same game by address and port) keeps its row.
     scan->found = {Found("10.0.0.2", 1632, "Beta again"), Found("10.0.0.3", 1632, "Gamma"),
