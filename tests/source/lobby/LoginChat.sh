@@ -94,7 +94,9 @@ main_server=$server_pid
 # The lines that bring a machine from the main menu to the login form, and
 # a login there.
 to_login="until-shown mainmenu_panel 1
-view 5
+click mainmenu_panel/multi_player_button
+until-shown multiplayer_menu 20
+click multiplayer_menu/metaserver
 until-shown MetaserverLoginWindow 10"
 # The form shows with its name box focused, Tab goes on to the password;
 # the lobby's chat entry takes the focus when it shows.
