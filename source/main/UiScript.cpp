@@ -567,21 +567,6 @@ void CUiScriptRun::AddVerbs() {
         out << "screen " << name << " players " << (state ? state->GetPlayers().size() : 0) << "\n";
         return true;
     });
-    // "view N": the front end switches to its view N (a screen whose menu
-    // button another screen brings), as that button would.
-    reader.AddVerb("view", [](FWords words, std::ostream& out, std::string& error) {
-        int32_t index = 0;
-        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
-        auto* frontEnd = dynamic_cast<CFrontEnd*>(GetApplication() ? GetApplication()->GetIdler() : nullptr);
-        if (!CScriptReader::ParseInt(words[1], index) || index < 0 || index >= CFrontEnd::VIEW_COUNT || !frontEnd ||
-            !frontEnd->GetView(index)) {
-            error = "view takes a view of the front end's table, shown on the front end";
-            return false;
-        }
-        frontEnd->ShowView(index);
-        out << "view " << index << "\n";
-        return true;
-    });
     reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         out << "commands\n" << m_orders << "end\n";
