@@ -139,6 +139,14 @@ float StringToFloat(std::string_view text) { return ParseFloating<float>(text); 
 
 double StringToDouble(std::string_view text) { return ParseFloating<double>(text); }
 
+std::string TrimString(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(kBlanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
 std::vector<std::string> SplitString(std::string_view text, char delimiter) {
     std::vector<std::string> pieces;
     size_t start = 0;

@@ -43,6 +43,10 @@ int32_t StringToInt(std::string_view text);
 float StringToFloat(std::string_view text);
 double StringToDouble(std::string_view text);
 
+// The text without the line feeds, carriage returns, tabs and blanks at
+// either end; the bytes between stay as they are.
+std::string TrimString(std::string_view text);
+
 // Pieces between the delimiters, in order; empty pieces are kept, so "a..b"
 // gives a, "", b and the empty text gives one empty piece.
 std::vector<std::string> SplitString(std::string_view text, char delimiter);

@@ -97,6 +97,8 @@ public:
     // Width in the low half.
     void SetMaxSizePacked(uint32_t size);
     const CFixedTextFormat& GetFormat() const { return m_format; }
+    // The font the text is measured in (null: every text measures 0).
+    const CFont* GetFont() const { return m_font; }
     // For scrolling owners, in the box's own 16-pixel format.
     STextBoxExtent GetContentSize() const;
     STextBoxExtent GetScrollOffset() const;

@@ -136,6 +136,9 @@ public:
     // made.
     CNetHost* GetTransportHost() const { return m_transportHost.get(); }
     uint32_t GetServiceTimeout() const { return m_serviceTimeout; }
+    // How long an update's first service call waits for an event (0: it
+    // only takes what has come, as a screen that polls every frame wants).
+    void SetServiceTimeout(uint32_t milliseconds) { m_serviceTimeout = milliseconds; }
     // The frames waiting for the next broadcast.
     const std::vector<CBlob>& GetOutgoingFrames() const { return m_outgoingFrames; }
 

@@ -41,6 +41,8 @@
 #include "ingame/InGameProvincePanel.h"
 #include "ingame/NudgeIdler.h"
 #include "history/HistoryDatabase.h"
+#include "lobby/MetaserverInterface.h"
+#include "metaserver/MetaServerCommands.h"
 #include "main/ApplicationInit.h"
 #include "main/BuildMap.h"
 #include "main/Checksum.h"
@@ -466,6 +468,7 @@ const SProgramTextOption kProgramTextOptions[] = {
     {"--join", &SProgramOptions::join, false},
     {"--placement-tag", &SProgramOptions::placementTag, false},
     {"--discovery-base", &SProgramOptions::discoveryBase, false},
+    {"--version-text", &SProgramOptions::versionText, false},
     {"--bind", &SProgramOptions::bindAddress, false},
 };
 
@@ -923,6 +926,8 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         startUp.ReportMemoryInfo();
         startUp.StartDataLanguage();
         RegisterCommands();
+        // The meta server's answers are taken only on the lobby client's session.
+        SetMetaClientSessionName(CMetaserverInterface::kClientSessionName);
         RegisterScriptKeywords();
         progress << "kt7game: keyword table filled, id registry started\n";
         startUp.LoadSettings(options.measureCpuSpeed);
@@ -1111,6 +1116,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         SFrontEndHooks& hooks = application.GetFrontEndHooks();
         hooks.programStartTime = programStart;
         hooks.lobbyTestMode = options.lobbyTestMode;
+        if (!options.versionText.empty()) application.SetVersionName(options.versionText);
         hooks.seed = [seed = game.seed] { return seed; };
         if (CHeadlessGameWatcher* watcher = options.headlessWatcher)
             hooks.frameWatcher = WatchDrawnFrames(*watcher, result);

@@ -48,6 +48,9 @@
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
+#include "ingame/PlayerOrders.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
 #include "graphics/PieChart.h"
 #include "ledger/PieChartLedgerGraphical.h"
 #include "ledger/StatisticsLedger.h"
@@ -185,7 +188,9 @@ std::string HexColour(uint32_t colour) {
 // window's children and of a list's rows, depth first.
 void CollectShownTexts(const CGuiObject& element, std::vector<std::string>& texts) {
     if (const auto* text = dynamic_cast<const CInstantTextBox*>(&element)) texts.push_back(text->GetText());
+    if (const auto* label = dynamic_cast<const CTextLabel*>(&element)) texts.push_back(label->GetText());
     if (const auto* box = dynamic_cast<const CEditBox*>(&element)) texts.push_back(box->GetText());
+    if (const auto* check = dynamic_cast<const CCheckBox*>(&element)) texts.push_back(check->GetText());
     if (const auto* list = dynamic_cast<const CListboxWidget*>(&element)) {
         for (const CStandardlistboxItem* row : list->GetRows())
             if (row && row->GetWindow()) CollectShownTexts(*row->GetWindow(), texts);
@@ -309,6 +314,23 @@ void CUiScriptRun::AddVerbs() {
         m_textElement = words[1];
         m_awaitedText = words[2];
         m_textDeadline = SteadySeconds() + seconds;
+        m_textGone = false;
+        return true;
+    });
+    // "until-no-text WINDOW/ELEMENT TEXT SECONDS": frames pass until the
+    // shown element no longer shows TEXT (a list's row gone); after SECONDS
+    // of wall time the script fails.
+    reader.AddVerb("until-no-text", [this](FWords words, std::ostream&, std::string& error) {
+        double seconds = 0.0;
+        if (!CScriptReader::HasValues(words, 3, 3, error)) return false;
+        if (!CScriptReader::ParseNumber(words[3], seconds) || !(seconds > 0.0)) {
+            error = "until-no-text takes an element, a text and the seconds to wait";
+            return false;
+        }
+        m_textElement = words[1];
+        m_awaitedText = words[2];
+        m_textDeadline = SteadySeconds() + seconds;
+        m_textGone = true;
         return true;
     });
     // "click-row WINDOW/LIST TEXT": a click on the first row of the shown
@@ -505,6 +527,7 @@ void CUiScriptRun::AddVerbs() {
         std::function<void(const CFixedWindow&)> tell = [&out, &tell](const CFixedWindow& shown) {
             for (const CGuiObject* child : shown.GetOrderedChildren()) {
                 if (const auto* text = dynamic_cast<const CInstantTextBox*>(child)) out << text->GetText() << "\n";
+                if (const auto* check = dynamic_cast<const CCheckBox*>(child)) out << check->GetText() << "\n";
                 if (const auto* list = dynamic_cast<const CListboxWidget*>(child))
                     for (const CStandardlistboxItem* row : list->GetRows())
                         if (row && row->GetWindow()) tell(*row->GetWindow());
@@ -604,6 +627,39 @@ void CUiScriptRun::AddFrameVerbs() {
     reader.AddVerb("lose", [](FWords words, std::ostream&, std::string& error) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         GetGraphics()->GetDevice().SimulateDeviceLoss();
+        return true;
+    });
+    // "post TEXT": one command in the orders file's form (name = { ... }),
+    // posted through the current screen's session as its player would. The
+    // words are joined again, a word with blanks (or none) quoted.
+    reader.AddVerb("post", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1000, error)) return false;
+        std::string text;
+        for (size_t i = 1; i < words.size(); ++i) {
+            const std::string& word = words[i];
+            const bool quote = word.empty() || word.find_first_of(" \t") != std::string::npos;
+            text += (i > 1 ? " " : "") + (quote ? "\"" + word + "\"" : word);
+        }
+        const std::string entry = "1.1.1 = { " + text + " }";
+        CBlob bytes;
+        bytes.Append(entry.data(), entry.size());
+        CReader orderReader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(bytes, false, CFile::KIND_TEXT)),
+                            "post");
+        std::vector<SPlayerOrder> orders;
+        const size_t skipped = ReadPlayerOrderEntries(orderReader, orders);
+        if (skipped != 0 || orders.size() != 1) {
+            error = "post takes one command in the orders form: " + text;
+            return false;
+        }
+        const CGameState* state = GetGameState();
+        CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+        CSession* session = screen && screen->GetSession() ? screen->GetSession() : GetSession();
+        if (!session) {
+            error = "post needs a session";
+            return false;
+        }
+        out << "post " << GetTokenText(orders.front().command->GetCommandType()) << "\n";
+        session->PostCommand(std::move(orders.front().command));
         return true;
     });
     // The screen's text commands, as the tutorial sends them.
@@ -743,7 +799,7 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
     }
     if (m_textDeadline >= 0.0 && !AwaitedTextShown()) {
         if (SteadySeconds() > m_textDeadline)
-            return "ui-script: " + m_textElement + " did not show " + m_awaitedText;
+            return "ui-script: " + m_textElement + (m_textGone ? " still shows " : " did not show ") + m_awaitedText;
         return {};
     }
     if (m_done) return {};
@@ -778,8 +834,8 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
 
 bool CUiScriptRun::AwaitedTextShown() {
     const CGuiObject* element = FindShownGuiObject(m_textElement);
-    if (!element || !ShowsText(*element, m_awaitedText)) return false;
-    m_out << "text " << m_textElement << " " << m_awaitedText << "\n";
+    if (!element || ShowsText(*element, m_awaitedText) == m_textGone) return false;
+    m_out << (m_textGone ? "no text " : "text ") << m_textElement << " " << m_awaitedText << "\n";
     m_textDeadline = -1.0;
     return true;
 }

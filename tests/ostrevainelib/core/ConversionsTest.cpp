@@ -178,6 +178,21 @@ TEST(ConversionsTest, SplitStringKeepsEmptyPieces) {
     for (const auto& c : cases) EXPECT_EQ(SplitString(c.text, '.'), c.pieces) << c.text;
 }
 
+TEST(ConversionsTest, TrimStringDropsBlanksAtBothEndsOnly) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {"  pilot\t", "pilot"},
+        {"\r\n\tsecret word \n", "secret word"},
+        {"a \t b", "a \t b"},
+        {" \t\r\n ", ""},
+        {"", ""},
+        {"\xA7Wx", "\xA7Wx"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TrimString(c.text), c.trimmed) << c.text;
+}
+
 TEST(ConversionsTest, FindOutsideDelimiters) {
     const struct {
         const char* text;

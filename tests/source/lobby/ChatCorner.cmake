@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.16)
+# B's chat corner: the first two lines of its chat (the join notice, then
+# pilot's line with "pilot" in yellow) as 8 x 8 block means against its
+# golden; the name's own blocks must be yellow whatever the golden says.
+include(${CMAKE_CURRENT_LIST_DIR}/../main/BlockMeans.cmake)
+block_means(${SHOT} 32 88 16 4 corner_means)
+expect_block_means("${corner_means}" ${GOLDEN_DIR}/golden/chat_corner.txt "the lobby's chat corner")
+block_means(${SHOT} 40 112 3 1 name_means)
+string(REPLACE "\n" ";" name_blocks "${name_means}")
+foreach(block ${name_blocks})
+  string(REPLACE " " ";" rgb "${block}")
+  list(GET rgb 0 r)
+  list(GET rgb 1 g)
+  list(GET rgb 2 b)
+  math(EXPR red "${r} - ${b}")
+  math(EXPR green "${g} - ${b}")
+  if(red LESS 40 OR green LESS 40)
+    message(FATAL_ERROR "the sender's name is not yellow: ${name_means}")
+  endif()
+endforeach()
