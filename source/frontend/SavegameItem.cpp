@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DiscFile.h"
+#include "core/Exception.h"
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "countryview/ViewText.h"
@@ -35,7 +36,8 @@ CSavegameItem::CSavegameItem(CGui* gui, const std::string& fileName, const std::
     CFixedWindow* window = GetWindow();
     if (window)
         if (CInstantTextBox* title = window->GetInstantTextBox("title")) title->SetText(SavegameTitle(fileName));
-    if (CButton* shield = GetShield()) shield->Hide();
+    // No country until the save names one.
+    if (CButton* shield = GetShield()) shield->SetValue(CCountryTag().GetIndex());
     // Read as it lies: listing a save changes nothing about its file.
     ReadHead(folder + fileName);
 }
@@ -61,14 +63,12 @@ void CSavegameItem::ReadHead(const std::string& path) {
         if (HasCountryDatabase()) m_country = GetCountryDatabase()->FindTag(reader.GetValueToken().GetText());
         CButton* shield = GetShield();
         if (!shield) return;
-        if (m_country.IsValid()) {
-            shield->SetValue(m_country.GetIndex());
-            shield->Show();
-        }
+        if (m_country.IsValid()) shield->SetValue(m_country.GetIndex());
         shield->AddObserver(&m_glue);
         m_shieldObserved = true;
-    } catch (const std::exception&) {
+    } catch (const CException&) {
         // An unreadable save keeps its title (and what was read before).
+    } catch (const std::exception&) {
     }
 }
 
