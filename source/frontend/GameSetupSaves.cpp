@@ -19,6 +19,7 @@
 #include "data/ChatMessage.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/GameSetup.h"
+#include "frontend/HumanItem.h"
 #include "frontend/MultiplayerMode.h"
 #include "game/GameState.h"
 #include "game/KT7Application.h"
@@ -26,6 +27,7 @@
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/FixedWindow.h"
+#include "gui/InstantTextBox.h"
 #include "gui/ScrollingListbox.h"
 #include "ingame/SaveGame.h"
 #include "system/Input.h"
@@ -36,8 +38,8 @@ namespace {
 
 // The save files' names end so (compared as written).
 constexpr const char* kSaveExtension = "kt7";
-constexpr int32_t kBusyCursor = 1;
-constexpr int32_t kNormalCursor = 0;
+constexpr int32_t kSaveBusyCursor = 1;
+constexpr int32_t kSaveNormalCursor = 0;
 
 double SaveClockSeconds() {
     CSystem* system = GetSystem();
@@ -148,13 +150,13 @@ void CGameSetup::PrepareSaveTransfer() {
     const std::string path = GetSavePath(m_saveName);
     CSession* session = GetSession();
     if (!IsMultiplayer()) {
-        SetMouseCursor(kBusyCursor);
+        SetMouseCursor(kSaveBusyCursor);
         CBlob bytes;
         std::string error;
         bool loaded = ReadSaveBytes(path, bytes, error);
         if (!loaded) KT7_LOG(LOG_OSTREVAINE_ERROR) << "Error loading savegame: " << error;
         loaded = loaded && LoadSaveHere(bytes, false, nullptr, error);
-        SetMouseCursor(kNormalCursor);
+        SetMouseCursor(kSaveNormalCursor);
         if (loaded) {
             m_saveChecksum = SaveBytesCrc(bytes);
             SelectChosenSaveRows();
@@ -167,14 +169,14 @@ void CGameSetup::PrepareSaveTransfer() {
     if (!session || !session->IsAuthority()) return;
     HoldLargeFileConnection();
     m_holdingTransferServer = true;
-    SetMouseCursor(kBusyCursor);
+    SetMouseCursor(kSaveBusyCursor);
     double start = SaveClockSeconds();
     auto raw = std::make_unique<CBlob>();
     std::string error;
     if (!ReadSaveBytes(path, *raw, error)) {
         // Nothing goes out for a save the host itself cannot read.
         KT7_LOG(LOG_OSTREVAINE_ERROR) << "Error loading savegame: " << error;
-        SetMouseCursor(kNormalCursor);
+        SetMouseCursor(kSaveNormalCursor);
         ShowStatusLine("LOAD_GAME_FAILED");
         return;
     }
@@ -184,7 +186,7 @@ void CGameSetup::PrepareSaveTransfer() {
     start = SaveClockSeconds();
     auto compressed = std::make_unique<CBlob>();
     if (!CompressSaveBytes(*m_rawSave, *compressed)) {
-        SetMouseCursor(kNormalCursor);
+        SetMouseCursor(kSaveNormalCursor);
         ShowStatusLine("COMPRESS_ERROR");
         return;
     }
@@ -248,6 +250,9 @@ void CGameSetup::ShowSaveProgress(int32_t machineId, const std::string& text) {
         m_saveProgress.emplace_back(machineId, text);
     else
         shown->second = text;
+    for (CHumanItem* row : GetPlayerRows())
+        if (row->GetMachineId() == machineId && row->GetWindow())
+            if (CInstantTextBox* box = row->GetWindow()->GetInstantTextBox("save_progress")) box->SetText(text);
 }
 
 std::string CGameSetup::GetSaveProgressText(int32_t machineId) const {
@@ -338,7 +343,7 @@ void CGameSetup::UpdateHostTransfers(CSession& session) {
     (void)session;
     std::string error;
     const bool loaded = LoadSaveHere(*m_rawSave, false, nullptr, error);
-    SetMouseCursor(kNormalCursor);
+    SetMouseCursor(kSaveNormalCursor);
     if (!loaded) {
         ShowStatusLine("LOAD_GAME_FAILED");
         return;
@@ -349,7 +354,7 @@ void CGameSetup::UpdateHostTransfers(CSession& session) {
 }
 
 void CGameSetup::UpdateReceivedSave(CSession& session) {
-    SetMouseCursor(kBusyCursor);
+    SetMouseCursor(kSaveBusyCursor);
     std::string error;
     bool loaded = false;
     if (m_localSave) {
@@ -377,7 +382,7 @@ void CGameSetup::UpdateReceivedSave(CSession& session) {
     m_incomingSave.reset();
     m_localSave.reset();
     m_saveTransferInProgress = false;
-    SetMouseCursor(kNormalCursor);
+    SetMouseCursor(kSaveNormalCursor);
     if (!loaded) {
         KT7_LOG(LOG_ERROR) << "The received save is not loaded: " << error;
         ShowStatusLine("LOAD_GAME_FAILED");
@@ -397,9 +402,9 @@ void CGameSetup::DropSaveTransfers() {
 }
 
 void CGameSetup::OnResetGame(bool flag) {
-    SetMouseCursor(kBusyCursor);
+    SetMouseCursor(kSaveBusyCursor);
     if (CKT7Application* application = GetApplication()) application->NewGame(flag);
-    SetMouseCursor(kNormalCursor);
+    SetMouseCursor(kSaveNormalCursor);
     // No late joiner gets the dropped save.
     m_rawSave.reset();
     m_compressedSave.reset();
