@@ -64,9 +64,9 @@ endfunction()
 expect("texts lobby/save_games\nkellun\n[^\n]*[0-9]+[^\n]*\nend" "the tab lists the save with its date")
 expect("click savegameentry#1/save_game at [0-9]+ [0-9]+\ntexts lobby\nConnected to the game\\.\nThe saved game is loaded\\.\nend"
        "its box loads it")
-expect("click lobby/newgame_tab at [0-9]+ [0-9]+\ncommands\n(addplayer={[^}]*}\n)?clearbookmark={\n}\nresetgame={\n *clear=no\n}\nend\ntexts lobby\n([^\n]*\n)*The saved game is dropped: back to a[ \n]new game\\.\nend"
+expect("click lobby/newgame_tab at [0-9]+ [0-9]+\ncommands\n(addplayer={[^}]*}\n)?clearbookmark={\n}\nresetgame={\n *clear=no\n}\nend\ntexts lobby\n([^\n]*\n)*Back to a new game\\.\nend"
        "the new-game tab posts resetgame and the reset's line shows")
-expect("texts lobby\n([^\n]*\n)*new game\\.\nThe saved game is loaded\\.\nend\nclick savegameentry#1/shield at [0-9]+ [0-9]+\ncommands\nclearbookmark={\n}\nset_controller={\n *machineid=1\n *country=\"KEL\"\n}\nend"
+expect("texts lobby\n([^\n]*\n)*Back to a new game\\.\nThe saved game is loaded\\.\nend\nclick savegameentry#1/shield at [0-9]+ [0-9]+\ncommands\nclearbookmark={\n}\nset_controller={\n *machineid=1\n *country=\"KEL\"\n}\nend"
        "a shield of a save not chosen checks it and loads it; chosen, it picks Kellunmark")
 expect("shown topbar" "play launches the in-game screen")
 file(READ ${WORK}/world/logs/game.log game_log)
