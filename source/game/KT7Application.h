@@ -48,6 +48,8 @@ public:
     ~CKT7Application() override;
 
     const CVersion& GetVersion() const override { return m_ownVersion; }
+    // The version's name for this run only (kt7game --version-text).
+    void SetVersionName(const std::string& name) { m_ownVersion.SetName(name); }
     bool IsSoundOff() const { return m_soundOff; }
 
     // --- sessions ----------------------------------------------------------

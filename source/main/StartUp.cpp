@@ -466,6 +466,7 @@ const SProgramTextOption kProgramTextOptions[] = {
     {"--join", &SProgramOptions::join, false},
     {"--placement-tag", &SProgramOptions::placementTag, false},
     {"--discovery-base", &SProgramOptions::discoveryBase, false},
+    {"--version-text", &SProgramOptions::versionText, false},
     {"--bind", &SProgramOptions::bindAddress, false},
 };
 
@@ -1111,6 +1112,7 @@ int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std:
         SFrontEndHooks& hooks = application.GetFrontEndHooks();
         hooks.programStartTime = programStart;
         hooks.lobbyTestMode = options.lobbyTestMode;
+        if (!options.versionText.empty()) application.SetVersionName(options.versionText);
         hooks.seed = [seed = game.seed] { return seed; };
         if (CHeadlessGameWatcher* watcher = options.headlessWatcher)
             hooks.frameWatcher = WatchDrawnFrames(*watcher, result);

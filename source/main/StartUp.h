@@ -350,6 +350,9 @@ struct SProgramOptions {
     int32_t metaPort = -1;
     // "--lobby-test-mode": the lobby's offline test login exists only then.
     bool lobbyTestMode = false;
+    // "--version-text TEXT": the name of the program's own version for this
+    // run (a test's host of another version); empty: the program's.
+    std::string versionText;
     // The program file the data checksum sums: the running program.
     std::string programFile = kChecksumProgramFile;
     // The machine report's processor speed measure (one second of busy waiting).

@@ -313,6 +313,23 @@ void CUiScriptRun::AddVerbs() {
         m_textElement = words[1];
         m_awaitedText = words[2];
         m_textDeadline = SteadySeconds() + seconds;
+        m_textGone = false;
+        return true;
+    });
+    // "until-no-text WINDOW/ELEMENT TEXT SECONDS": frames pass until the
+    // shown element no longer shows TEXT (a list's row gone); after SECONDS
+    // of wall time the script fails.
+    reader.AddVerb("until-no-text", [this](FWords words, std::ostream&, std::string& error) {
+        double seconds = 0.0;
+        if (!CScriptReader::HasValues(words, 3, 3, error)) return false;
+        if (!CScriptReader::ParseNumber(words[3], seconds) || !(seconds > 0.0)) {
+            error = "until-no-text takes an element, a text and the seconds to wait";
+            return false;
+        }
+        m_textElement = words[1];
+        m_awaitedText = words[2];
+        m_textDeadline = SteadySeconds() + seconds;
+        m_textGone = true;
         return true;
     });
     // "click-row WINDOW/LIST TEXT": a click on the first row of the shown
@@ -509,6 +526,7 @@ void CUiScriptRun::AddVerbs() {
         std::function<void(const CFixedWindow&)> tell = [&out, &tell](const CFixedWindow& shown) {
             for (const CGuiObject* child : shown.GetOrderedChildren()) {
                 if (const auto* text = dynamic_cast<const CInstantTextBox*>(child)) out << text->GetText() << "\n";
+                if (const auto* check = dynamic_cast<const CCheckBox*>(child)) out << check->GetText() << "\n";
                 if (const auto* list = dynamic_cast<const CListboxWidget*>(child))
                     for (const CStandardlistboxItem* row : list->GetRows())
                         if (row && row->GetWindow()) tell(*row->GetWindow());
@@ -780,7 +798,7 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
     }
     if (m_textDeadline >= 0.0 && !AwaitedTextShown()) {
         if (SteadySeconds() > m_textDeadline)
-            return "ui-script: " + m_textElement + " did not show " + m_awaitedText;
+            return "ui-script: " + m_textElement + (m_textGone ? " still shows " : " did not show ") + m_awaitedText;
         return {};
     }
     if (m_done) return {};
@@ -815,8 +833,8 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
 
 bool CUiScriptRun::AwaitedTextShown() {
     const CGuiObject* element = FindShownGuiObject(m_textElement);
-    if (!element || !ShowsText(*element, m_awaitedText)) return false;
-    m_out << "text " << m_textElement << " " << m_awaitedText << "\n";
+    if (!element || ShowsText(*element, m_awaitedText) == m_textGone) return false;
+    m_out << (m_textGone ? "no text " : "text ") << m_textElement << " " << m_awaitedText << "\n";
     m_textDeadline = -1.0;
     return true;
 }

@@ -113,6 +113,8 @@ private:
     std::string m_textElement;
     std::string m_awaitedText;
     double m_textDeadline = -1.0;
+    // until-no-text: the wait is for the text to go.
+    bool m_textGone = false;
     // Whether a line waits (a frame count, an awaited element or text).
     bool Waiting() const { return m_awaitFrames >= 0 || m_textDeadline >= 0.0; }
     // The awaited text shows: told and no longer awaited.
