@@ -75,7 +75,9 @@ void CHostEndpoint::Disconnect(int32_t milliseconds) {
         const double end = ReadWaitClock() + milliseconds / 1000.0;
         SNetEvent event;
         while (waiting > 0 && ReadWaitClock() < end)
-            if (m_transportHost->Service(event, 5) > 0 && event.type == NET_EVENT_DISCONNECT) --waiting;
+            if (m_transportHost->Service(event, 5) > 0 && event.type == NET_EVENT_DISCONNECT &&
+                GetPeerMachineId(event.peer) != 0)
+                --waiting;
     }
     // The goodbyes go out before the peers are forgotten: a peer reset at
     // once would leave its client waiting for the transport's time-out.

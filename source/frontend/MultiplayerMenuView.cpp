@@ -97,8 +97,11 @@ CMultiplayerMenuView::CMultiplayerMenuView(CFrontEnd* owner, CFixedWindow* menu,
     ObserveButton(m_connect, "back", &m_connectBackGlue);
     SetMenuCaption(ButtonOf(m_menu, "scan"), ViewText("SCAN"));
     if (CFrontEnd* front = GetOwner()) {
-        if (CGui* gui = front->GetApplication().GetGui()) m_naming = gui->CreateWindow("naming_window", &front->GetScene());
-        if (!m_naming) KT7_LOG(LOG_ERROR) << "The multiplayer menu has no window naming_window.\n";
+        CGui* gui = front->GetApplication().GetGui();
+        if (gui && gui->GetType("naming_window"))
+            m_naming = gui->CreateWindow("naming_window", &front->GetScene());
+        else
+            KT7_LOG(LOG_ERROR) << "The multiplayer menu has no window naming_window.\n";
     }
     ObserveButton(m_naming, "ok_host_button", &m_hostOkGlue);
     ObserveButton(m_naming, "back_button", &m_namingBackGlue);

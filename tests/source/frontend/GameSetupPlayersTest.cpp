@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -38,6 +39,7 @@
 #include "gui/FixedWindow.h"
 #include "gui/InstantTextBox.h"
 #include "gui/ScrollingListbox.h"
+#include "gui/TextLabel.h"
 #include "ingame/KT7Dialog.h"
 #include "ingame/KT7DialogGui.h"
 #include "main/ApplicationInit.h"
@@ -132,6 +134,7 @@ protected:
         SetWindowSystem(std::make_unique<CNullWindowSystem>());
         m_startUp.CreateApplication();
         m_startUp.InitGraphics();
+        BeforeInterfaceFiles();
         m_startUp.LoadInterfaceFiles();
         LoadBookmarkFile();
         SetUpStartingGameState();
@@ -156,6 +159,8 @@ protected:
         InstallGameGraphicsFactory(nullptr);
         ClearWarsAndAccess();
     }
+    // A fixture's change to the interface folder before it is read.
+    virtual void BeforeInterfaceFiles() {}
     // The set-up lobby entered by this machine (host: machine 1, joiner:
     // machine 2) under the name, over the played endpoint.
     void EnterLobby(bool host, const std::string& name) {
@@ -381,7 +386,8 @@ TEST_F(GameSetupPlayersTest, NotificationsShowTheirLinesAndTheKickedDialogLeadsB
         auto* dialog = dynamic_cast<CKT7Dialog*>(m_frontEnd->GetUpdateables().back().get());
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->GetWindow(), nullptr);
-        EXPECT_EQ(dialog->GetWindow()->GetInstantTextBox("Description")->GetText(), c.dialog);
+        ASSERT_NE(dialog->GetWindow()->GetTextLabel("Description"), nullptr);
+        EXPECT_EQ(dialog->GetWindow()->GetTextLabel("Description")->GetText(), c.dialog);
         // Its agree is the back button: the main menu over an idle session.
         dialog->OnAgree();
         EXPECT_TRUE(dialog->IsFinished());
@@ -404,6 +410,39 @@ TEST_F(GameSetupPlayersTest, AJoinedGameRemembersThePlayerAndAJoinersHostInTheSe
         EXPECT_NE(written.find(std::string("lasthost=\"") + (host ? "10.1.1.1" : kJoinedAddress) + "\""),
                   std::string::npos);
     }
+}
+
+// The same world without the multiplayer menu's own interface file.
+class GameSetupPlayersWithoutTheirFileTest : public GameSetupPlayersTest {
+protected:
+    void BeforeInterfaceFiles() override { std::filesystem::remove("interface/multiplayer.gui"); }
+    // The Error lines since the capture began that name the text.
+    static std::vector<std::string> ErrorsNaming(const CLogCapture& log, const std::string& text) {
+        std::vector<std::string> found;
+        for (const SCapturedLogLine& line : log.Lines())
+            if (line.channel == LOG_ERROR && line.text.find(text) != std::string::npos) found.push_back(line.text);
+        return found;
+    }
+};
+
+TEST_F(GameSetupPlayersWithoutTheirFileTest, AMissingRowOrWindowTypeIsOneErrorLineAndTheStepIsSkipped) {
+    {
+        CLogCapture log;
+        CMultiplayerMenuView menu(m_frontEnd.get(), nullptr, nullptr);
+        EXPECT_EQ(menu.GetNamingWindow(), nullptr);
+        menu.OnHost();
+        menu.OnJoinDirect();
+        EXPECT_EQ(ErrorsNaming(log, "naming_window").size(), 1u);
+    }
+    CLogCapture log;
+    ASSERT_NO_FATAL_FAILURE(EnterLobby(true, "Anna"));
+    Arrive(std::make_unique<CAddPlayer>("Bertil", 2, true), 2);
+    EXPECT_TRUE(m_setup->GetPlayerRows().empty());
+    // One line a row: Anna's own ("multiplayer_entry") and Bertil's.
+    EXPECT_EQ(ErrorsNaming(log, "multiplayer_entry_server").size(), 1u);
+    EXPECT_EQ(ErrorsNaming(log, "multiplayer_entry").size(), 2u);
+    // The players are in the game all the same.
+    EXPECT_EQ(State().GetPlayers().size(), 2u);
 }
 
 // --- the multiplayer menu ----------------------------------------------------------------------------------
