@@ -258,7 +258,7 @@ private:
         std::unique_ptr<CLargeFile> transfer;
     };
     void UpdateSaveTransfer();
-    void UpdateHostTransfers(CSession& session);
+    void UpdateHostTransfers();
     void UpdateReceivedSave(CSession& session);
     // The rows, the transfers and the held server go (the screen's end).
     void CloseSavedGames();

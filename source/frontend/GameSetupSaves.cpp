@@ -312,7 +312,7 @@ void CGameSetup::OnIncomingTransfer(std::unique_ptr<CLargeFile> created, CLargeF
 void CGameSetup::UpdateSaveTransfer() {
     CSession* session = GetSession();
     if (!session) return;
-    if (m_saveTransferInProgress && session->IsAuthority()) return UpdateHostTransfers(*session);
+    if (m_saveTransferInProgress && session->IsAuthority()) return UpdateHostTransfers();
     if (m_saveTransferInProgress && (m_localSave || (m_incomingSave && m_incomingSave->IsComplete() &&
                                                       m_incomingSave->GetData())))
         return UpdateReceivedSave(*session);
@@ -322,7 +322,7 @@ void CGameSetup::UpdateSaveTransfer() {
     }
 }
 
-void CGameSetup::UpdateHostTransfers(CSession& session) {
+void CGameSetup::UpdateHostTransfers() {
     // A player who left takes its transfer along.
     const CGameState* state = GetGameState();
     m_saveSends.erase(std::remove_if(m_saveSends.begin(), m_saveSends.end(),
@@ -340,7 +340,6 @@ void CGameSetup::UpdateHostTransfers(CSession& session) {
     if (!allFinished) return;
     m_saveTransferInProgress = false;
     if (m_noTransferSent || !m_rawSave) return;
-    (void)session;
     std::string error;
     const bool loaded = LoadSaveHere(*m_rawSave, false, nullptr, error);
     SetMouseCursor(kSaveNormalCursor);
