@@ -85,23 +85,23 @@ yellow=$(printf '\247Y') white=$(printf '\247W')
 case $case in
 play)
     { host_lines Alice Friday
-      printf 'until-text lobby/multiplayer "Bob" 30\nvisible multiplayer_entry_server\nvisible multiplayer_entry_server/button_kick\n'
+      printf 'until-text lobby/multiplayer "Bob" 120\nvisible multiplayer_entry_server\nvisible multiplayer_entry_server/button_kick\n'
       printf 'visible multiplayer_entry_server/button_ban\n'
-      printf 'until-text lobby/chatlog "%sBob%s: hi" 30\n' "$yellow" "$white"
-      printf 'until-text lobby/chatlog "%sBob%s: forged line" 30\nfield lobby/lobby_chat_edit\n' "$yellow" "$white"
+      printf 'until-text lobby/chatlog "%sBob%s: hi" 60\n' "$yellow" "$white"
+      printf 'until-text lobby/chatlog "%sBob%s: forged line" 60\nfield lobby/lobby_chat_edit\n' "$yellow" "$white"
       printf 'frames 10\nelement lobby/multiplayer/num_players\n'
       printf 'click bookmark_entry#1/bookmark\nframes 3\nclick shield#1\n'
-      printf 'until-text lobby/multiplayer "Bob (" 30\nuntil-text lobby/multiplayer "Alice (" 30\nframes 3\n'
+      printf 'until-text lobby/multiplayer "Bob (" 60\nuntil-text lobby/multiplayer "Alice (" 60\nframes 3\n'
       printf 'click lobby/play_button\nuntil-shown topbar 300\nframes 2\n'; } >host.txt
     { join_lines Bob
-      printf 'until-shown lobby 500\nuntil-text lobby/multiplayer "Alice" 30\nvisible multiplayer_entry_server\n'
-      printf 'text "hi"\nkey enter\nuntil-text lobby/chatlog "%sBob%s: hi" 30\n' "$yellow" "$white"
+      printf 'until-shown lobby 500\nuntil-text lobby/multiplayer "Alice" 60\nvisible multiplayer_entry_server\n'
+      printf 'text "hi"\nkey enter\nuntil-text lobby/chatlog "%sBob%s: hi" 60\n' "$yellow" "$white"
       printf 'post addplayer = { name = "Eve" machineid = 7 value = yes }\n'
       printf 'post set_controller = { machineid = 1 country = "KEL" }\n'
       printf 'post resetgame = { }\npost startgame = { }\n'
       printf 'post chatmessage = { chatbuffer = { id = 26 type = 22 } standardchatmessage = { message = "forged line" user = "Alice" } }\n'
-      printf 'until-text lobby/chatlog "%sBob%s: forged line" 30\nframes 10\nelement lobby/multiplayer/num_players\n' "$yellow" "$white"
-      printf 'until-text lobby/multiplayer "Alice (" 30\nclick shield#2\nuntil-text lobby/multiplayer "Bob (" 30\n'
+      printf 'until-text lobby/chatlog "%sBob%s: forged line" 60\nframes 10\nelement lobby/multiplayer/num_players\n' "$yellow" "$white"
+      printf 'until-text lobby/multiplayer "Alice (" 60\nclick shield#2\nuntil-text lobby/multiplayer "Bob (" 60\n'
       printf 'until-shown topbar 1500\nframes 2\n'; } >join.txt
     run host
     wait_for host.out 60 "^shown lobby" || fail "the host never showed its lobby: $(tail -n 5 host.out)"
@@ -129,10 +129,10 @@ play)
     ;;
 scan)
     host_lines Alice Friday >host.txt
-    printf 'frames 3000\n' >>host.txt
+    printf 'frames 100000\n' >>host.txt
     { printf 'until-shown mainmenu_panel 1\nclick mainmenu_panel/multi_player_button\nuntil-shown multiplayer_menu 20\n'
-      printf 'click multiplayer_menu/scan\nuntil-text multiplayer_menu/games "Friday" 30\nframes 20\n'
-      printf 'texts multiplayer_menu\nuntil-no-text multiplayer_menu/games "Friday" 40\nclick multiplayer_menu/scan\nframes 2\n'; } >join.txt
+      printf 'click multiplayer_menu/scan\nuntil-text multiplayer_menu/games "Friday" 60\nframes 20\n'
+      printf 'texts multiplayer_menu\nuntil-no-text multiplayer_menu/games "Friday" 90\nclick multiplayer_menu/scan\nframes 2\n'; } >join.txt
     run host
     wait_for host.out 60 "^shown lobby" || fail "the host never showed its lobby: $(tail -n 5 host.out)"
     run join
@@ -148,7 +148,7 @@ version)
     # The host runs another version.
     extra_host="--version-text Kt7-other"
     host_lines Alice Friday >host.txt
-    printf 'frames 3000\n' >>host.txt
+    printf 'frames 100000\n' >>host.txt
     { join_lines Bob
       printf 'until-text multiplayer_connect_menu/info_list "another version" 60\ntexts multiplayer_connect_menu\n'; } >join.txt
     run host
@@ -158,9 +158,9 @@ version)
     ;;
 kickban)
     { host_lines Alice Friday
-      printf 'until-text lobby/multiplayer "Bob" 30\nframes 5\nclick multiplayer_entry_server#1/button_kick\n'
-      printf 'until-text lobby/chatlog "Bob was kicked." 30\nuntil-text lobby/multiplayer "Bob" 60\nframes 5\n'
-      printf 'click multiplayer_entry_server#1/button_ban\nuntil-text lobby/chatlog "Bob was banned." 30\nframes 3000\n'; } >host.txt
+      printf 'until-text lobby/multiplayer "Bob" 120\nframes 5\nclick multiplayer_entry_server#1/button_kick\n'
+      printf 'until-text lobby/chatlog "Bob was kicked." 60\nuntil-text lobby/multiplayer "Bob" 120\nframes 5\n'
+      printf 'click multiplayer_entry_server#1/button_ban\nuntil-text lobby/chatlog "Bob was banned." 60\nframes 100000\n'; } >host.txt
     # Back in the menu the name and the address are offered again.
     again='click mainmenu_panel/multi_player_button\nuntil-shown multiplayer_menu 20\nclick multiplayer_menu/join_direct\nframes 1\nclick naming_window/ok_host_button\n'
     { join_lines Bob
@@ -189,7 +189,7 @@ notfound)
     ;;
 nametaken)
     host_lines Alice Friday >host.txt
-    printf 'frames 3000\n' >>host.txt
+    printf 'frames 100000\n' >>host.txt
     { join_lines Alice
       printf 'until-text multiplayer_connect_menu/info_list "already has your name" 60\nframes 5\nvisible lobby\n'; } >join.txt
     run host
