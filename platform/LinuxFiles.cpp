@@ -61,14 +61,21 @@ std::vector<SEntry> ReadFolder(const std::string& folder) {
     return entries;
 }
 
-CStringList FileNames(const std::string& folder, const std::string& filter, bool newestFirst,
+enum class EFileOrder { BY_NAME, NEWEST_FIRST, OLDEST_FIRST };
+
+CStringList FileNames(const std::string& folder, const std::string& filter, EFileOrder order,
                       const std::set<std::string>* known) {
     std::vector<SEntry> files;
     for (auto& e : ReadFolder(folder))
         if (!e.folder && PassesFilter(e.name, filter) && !(known && known->count(e.name))) files.push_back(std::move(e));
-    std::sort(files.begin(), files.end(), [newestFirst](const SEntry& a, const SEntry& b) {
-        // Whole seconds: files written within one second are ordered by name.
-        if (newestFirst && a.modified != b.modified) return a.modified > b.modified;
+    std::sort(files.begin(), files.end(), [order](const SEntry& a, const SEntry& b) {
+        // Whole seconds: files written within one second are ordered by name
+        // (oldest first: the later name first).
+        if (order == EFileOrder::NEWEST_FIRST && a.modified != b.modified) return a.modified > b.modified;
+        if (order == EFileOrder::OLDEST_FIRST) {
+            if (a.modified != b.modified) return a.modified < b.modified;
+            return NameBefore(b.name, a.name);
+        }
         return NameBefore(a.name, b.name);
     });
     CStringList names;
@@ -118,10 +125,14 @@ CStringList CLinuxSystem::ListFolders(const std::string& folder) {
 }
 
 CStringList CLinuxSystem::ListFiles(const std::string& folder, std::string filter, bool newestFirst) {
-    return FileNames(folder, filter, newestFirst, nullptr);
+    return FileNames(folder, filter, newestFirst ? EFileOrder::NEWEST_FIRST : EFileOrder::BY_NAME, nullptr);
+}
+
+CStringList CLinuxSystem::ListFilesOldestFirst(const std::string& folder, std::string filter) {
+    return FileNames(folder, filter, EFileOrder::OLDEST_FIRST, nullptr);
 }
 
 CStringList CLinuxSystem::ListFilesNotIn(const std::string& folder, const CStringList& known, std::string filter) {
     const std::set<std::string> knownNames(known.begin(), known.end());
-    return FileNames(folder, filter, false, &knownNames);
+    return FileNames(folder, filter, EFileOrder::BY_NAME, &knownNames);
 }

@@ -18,6 +18,7 @@ std::unique_ptr<CCriticalSection> CNullSystem::CreateCriticalSection(std::string
 
 CStringList CNullSystem::ListFolders(const std::string&) { return {}; }
 CStringList CNullSystem::ListFiles(const std::string&, std::string, bool) { return {}; }
+CStringList CNullSystem::ListFilesOldestFirst(const std::string&, std::string) { return {}; }
 CStringList CNullSystem::ListFilesNotIn(const std::string&, const CStringList&, std::string) { return {}; }
 
 const std::string& CNullSystem::GetThreadValue(const std::string&) {

@@ -23,6 +23,7 @@ public:
 
     CStringList ListFolders(const std::string& folder) override;
     CStringList ListFiles(const std::string& folder, std::string filter, bool newestFirst) override;
+    CStringList ListFilesOldestFirst(const std::string& folder, std::string filter) override;
     CStringList ListFilesNotIn(const std::string& folder, const CStringList& known, std::string filter) override;
 
     const std::string& GetThreadValue(const std::string& key) override;

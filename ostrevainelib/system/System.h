@@ -67,6 +67,10 @@ public:
     // Plain entries whose names end with the filter (exactly; an empty filter
     // passes all): by name as above, or newest first.
     virtual CStringList ListFiles(const std::string& folder, std::string filter, bool newestFirst) = 0;
+    // The same files oldest first (by the time of their last write, in whole
+    // seconds); files of one time in reverse name order, so the one that
+    // sorts later by name comes first.
+    virtual CStringList ListFilesOldestFirst(const std::string& folder, std::string filter) = 0;
     // As ListFiles by name, leaving out the names (exactly equal) of the known list.
     virtual CStringList ListFilesNotIn(const std::string& folder, const CStringList& known, std::string filter) = 0;
 

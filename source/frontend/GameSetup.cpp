@@ -150,6 +150,7 @@ CGameSetup::CGameSetup(CFrontEnd* owner, CFixedWindow* window)
         observe("play_button", &m_playGlue);
         observe("option_button", &m_optionsGlue);
         observe("newgame_tab", &m_newGameTabGlue);
+        observe("savedgame_tab", &m_savedGameTabGlue);
         if (CEditBox* edit = m_window->GetEditBox("lobby_chat_edit")) edit->AddObserver(&m_editGlue);
         if (CFixedWindow* dates = SubWindow("datewidget"))
             for (const char* name : kDateButtonNames)
@@ -183,6 +184,7 @@ CGameSetup::CGameSetup(CFrontEnd* owner, CFixedWindow* window)
 }
 
 CGameSetup::~CGameSetup() {
+    CloseSavedGames();
     RemoveBookmarkShields();
     DropPanelShields();
     if (CSession* session = GetSession()) session->RemoveObserver(this);
@@ -454,7 +456,8 @@ void CGameSetup::ClearBookmark() {
 }
 
 void CGameSetup::ShowNewGameTab() {
-    if (!m_window) return;
+    // A save on its way to the players stays the choice until it is there.
+    if (!m_window || m_saveTransferInProgress) return;
     if (CButton* tab = m_window->GetButton("savedgame_tab")) tab->SetLayer(1);
     if (CButton* tab = m_window->GetButton("newgame_tab")) tab->SetLayer(2);
     ShowElement(m_window->GetSubWindow("bookmarks"), true);
@@ -606,7 +609,7 @@ void CGameSetup::StartGame() {
     Post(std::make_unique<CStartGame>());
 }
 
-void CGameSetup::RevertToSavedGame(bool /*clear*/) {}
+void CGameSetup::RevertToSavedGame(bool clear) { OnResetGame(clear); }
 
 // --- play and launch ---------------------------------------------------------------------------------------
 
@@ -617,7 +620,7 @@ void CGameSetup::OnPlay() {
 
 bool CGameSetup::CanStart() const {
     const CGameState* state = GetGameState();
-    return state && CanStartGame(*state, IsMultiplayer(), false);
+    return state && CanStartGame(*state, IsMultiplayer(), m_saveTransferInProgress);
 }
 
 void CGameSetup::Update() {
@@ -627,6 +630,7 @@ void CGameSetup::Update() {
         RefreshWorld();
     }
     UpdateSelectedCountryPanel();
+    UpdateSaveTransfer();
     CSession* session = GetSession();
     const bool canStart = CanStart();
     if (m_window) {

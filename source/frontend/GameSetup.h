@@ -10,12 +10,14 @@
 // meta server's messages are still to come (their widgets stay empty).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/FrontEndView.h"
 #include "frontend/GameSetupOption.h"
+#include "frontend/SavegameItem.h"
 #include "game/GameState.h"
 #include "gui/ChatBuffer.h"
 #include "gui/Observers.h"
@@ -214,4 +216,79 @@ private:
 
     CButtonObserverGlue<CGameSetup> m_kickGlue;
     CButtonObserverGlue<CGameSetup> m_banGlue;
+
+    // --- the saved games and their transfer (GameSetupSaves.cpp) -----------
+public:
+    // The saved-game tab: the save folder's saves, oldest first.
+    void ShowSavedGameTab();
+    // A row's box was checked: that save is chosen (every other box cleared
+    // quietly), the bookmark dropped, and the save loaded or sent.
+    void OnSaveGameChecked(CCheckBoxObservable& box);
+    // Single player loads the chosen save; a host reads, compresses and
+    // sends it to every joined machine and loads it once all hold it.
+    void PrepareSaveTransfer();
+    // The host's step for a player who joined while a save is held.
+    void SendSaveToLateJoiner(const SPlayerInfo& player);
+    // The reset command: the save dropped, the world a new game again.
+    void OnResetGame(bool flag);
+    // The large-file handler's operations.
+    void OnTransferProgress(int32_t machineId, float fraction, bool done);
+    void OnIncomingTransfer(std::unique_ptr<CLargeFile> created, CLargeFile& transfer);
+    // A chosen save's shield: its country picked as by a click on its
+    // capital, and the map centred there.
+    void PickSavedCountry(CProvince& capital);
+    // The save's path in the save folder (the mod's while a mod is active).
+    static std::string GetSavePath(const std::string& name);
+
+    bool IsSaveTransferInProgress() const { return m_saveTransferInProgress; }
+    const std::string& GetSaveName() const { return m_saveName; }
+    int32_t GetSaveChecksum() const { return m_saveChecksum; }
+    const CBlob* GetRawSave() const { return m_rawSave.get(); }
+    const CBlob* GetCompressedSave() const { return m_compressedSave.get(); }
+    // The progress text last shown for the machine's row (empty: none).
+    std::string GetSaveProgressText(int32_t machineId) const;
+    // How the host's sending transfers are made (TCP unless a test says).
+    using FSaveTransferMaker = std::function<std::unique_ptr<CLargeFile>(int32_t machineId)>;
+    void SetSaveTransferMaker(FSaveTransferMaker maker) { m_makeSaveTransfer = std::move(maker); }
+    CListboxWidget* GetSaveGamesList() const;
+
+private:
+    struct SSaveSend {
+        int32_t machine = -1;
+        std::unique_ptr<CLargeFile> transfer;
+    };
+    void UpdateSaveTransfer();
+    void UpdateHostTransfers();
+    void UpdateReceivedSave(CSession& session);
+    // The rows, the transfers and the held server go (the screen's end).
+    void CloseSavedGames();
+    void ReportTransferError(CLargeFile& transfer);
+    // The one reset, then the bytes loaded; on failure the world is a new
+    // game again. Every load of this screen goes through it.
+    bool LoadSaveHere(const CBlob& bytes, bool compressed, CBlob* text, std::string& error);
+    void SetMouseCursor(int32_t cursor) const;
+    void ShowSaveProgress(int32_t machineId, const std::string& text);
+    void SelectChosenSaveRows();
+    void StartSaveSend(int32_t machineId);
+    void DropSaveTransfers();
+
+    CButtonObserverGlue<CGameSetup> m_savedGameTabGlue{this, &CGameSetup::ShowSavedGameTab};
+    CCheckBoxObserverGlue<CGameSetup> m_saveCheckGlue{this, &CGameSetup::OnSaveGameChecked};
+    std::string m_saveName;
+    // The CRC-32 of the chosen save's bytes; -1 while none is chosen.
+    int32_t m_saveChecksum = -1;
+    // The host's save as read (the bytes sent and loaded), and compressed.
+    std::unique_ptr<CBlob> m_rawSave;
+    std::unique_ptr<CBlob> m_compressedSave;
+    bool m_saveTransferInProgress = false;
+    bool m_noTransferSent = true;
+    bool m_holdingTransferServer = false;
+    std::vector<SSaveSend> m_saveSends;
+    // A joiner's: the transfer coming in, or the bytes of its own copy of
+    // the announced save when they match.
+    std::unique_ptr<CLargeFile> m_incomingSave;
+    std::unique_ptr<CBlob> m_localSave;
+    std::vector<std::pair<int32_t, std::string>> m_saveProgress;
+    FSaveTransferMaker m_makeSaveTransfer;
+    CSetupSaveHandler m_saveHandler{*this};
 };

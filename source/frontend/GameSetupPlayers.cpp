@@ -114,6 +114,7 @@ void CGameSetup::OnPlayerConnected(const SPlayerInfo& player) {
     UpdatePlayerCount();
     if (!m_window->IsVisible()) row->Hide();
     ShowStatusLine("PLR_CONNECT", {{"NAME", player.name}});
+    SendSaveToLateJoiner(player);
 }
 
 void CGameSetup::OnPlayerLeft(const SPlayerInfo& player) {

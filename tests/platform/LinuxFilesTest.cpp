@@ -115,6 +115,17 @@ TEST_F(LinuxFilesTest, NewestFirstOrdersByWholeSecondsThenByName) {
     EXPECT_EQ(system.ListFiles(dir.Path().string(), "kt7", true), (CStringList{"c.kt7", "a.kt7", "b.kt7", "old.kt7"}));
 }
 
+TEST_F(LinuxFilesTest, OldestFirstOrdersByWholeSecondsThenByNameReversed) {
+    for (const char* name : {"b.kt7", "old.kt7", "A.kt7", "c.kt7", "a.kt7", "skip.txt"}) dir.WriteFile(name, "x");
+    SetFileTime("b.kt7", 1000005, 100);
+    SetFileTime("old.kt7", 1000001);
+    SetFileTime("A.kt7", 1000005, 500000000);
+    SetFileTime("a.kt7", 1000005, 900000000);  // the same whole second as b.kt7 and A.kt7
+    SetFileTime("c.kt7", 1000009);
+    EXPECT_EQ(system.ListFilesOldestFirst(dir.Path().string(), "kt7"),
+              (CStringList{"old.kt7", "b.kt7", "a.kt7", "A.kt7", "c.kt7"}));
+}
+
 TEST_F(LinuxFilesTest, ListFilesNotInLeavesOutExactlyTheKnownNames) {
     for (const char* name : {"unit.qmra", "Known.qmra", "other.qmra", "skip.dds"}) dir.WriteFile(name, "x");
     EXPECT_EQ(system.ListFilesNotIn(dir.Path().string(), {"Known.qmra", "OTHER.qmra"}, ".qmra"),
@@ -127,6 +138,7 @@ TEST_F(LinuxFilesTest, MissingOrPlainFolderGivesEmptyListings) {
         EXPECT_TRUE(system.ListFolders(folder).empty());
         EXPECT_TRUE(system.ListFiles(folder, "", false).empty());
         EXPECT_TRUE(system.ListFiles(folder, "", true).empty());
+        EXPECT_TRUE(system.ListFilesOldestFirst(folder, "").empty());
         EXPECT_TRUE(system.ListFilesNotIn(folder, {}, "").empty());
     }
 }

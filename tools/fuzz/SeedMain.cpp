@@ -15,6 +15,7 @@
 #include "fuzz/events/EventCommandHarness.h"
 #include "fuzz/gamestate/GameStateHarness.h"
 #include "fuzz/history/HistoryHarness.h"
+#include "fuzz/savetransfer/SaveTransferHarness.h"
 #include "fuzz/lib/CommandFrameHarness.h"
 #include "fuzz/lib/Harness.h"
 #include "fuzz/lib/NetworkHarness.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     corpora.emplace_back("GameState", MakeGameStateSeeds());
+    corpora.emplace_back("SaveTransfer", MakeReceivedSaveSeeds());
     StopGameStateFuzzWorld();
     std::filesystem::remove_all(gameStateWorld);
     const std::filesystem::path historyWorld = root / "history-world";

@@ -22,7 +22,7 @@ fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${KT7_FUZZ_BUILD:-$root/build-fuzz}
 case "$build" in /*) ;; *) build=$root/$build ;; esac
-targets=(TextRead BinaryRead Kt7dataText Kt7dataBinary BitmapRead TextureRead CommandFrame Trade Constructions GameCommands GameState History Wars Combat Script EventOption DecisionCommand ActiveMission PlayerCommands TcpStream ControlMessages GameStateMessage SpriteTypes ProgressBarTypes MapEffects PanelTypes TextBox SkinnedModels MeshRead RebelTypesRead SpyActionsRead ChatCommands MetaMessages UnitAnimCache UnitAnimText Tooltips)
+targets=(TextRead BinaryRead Kt7dataText Kt7dataBinary BitmapRead TextureRead CommandFrame Trade Constructions GameCommands GameState History Wars Combat Script EventOption DecisionCommand ActiveMission PlayerCommands TcpStream ControlMessages GameStateMessage SpriteTypes ProgressBarTypes MapEffects PanelTypes TextBox SkinnedModels MeshRead RebelTypesRead SpyActionsRead ChatCommands MetaMessages UnitAnimCache UnitAnimText Tooltips SaveTransfer)
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "Installing clang for libFuzzer"

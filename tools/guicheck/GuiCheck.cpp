@@ -384,6 +384,8 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"ChannelSelectionItem", "windowType", IsWindowGuiType},
     {"ChannelUserSelectionItem", "windowType", IsWindowGuiType},
     {"chat_message", "windowType", IsWindowGuiType},
+    // A saved game's row of the set-up screen.
+    {"savegameentry", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -718,6 +720,9 @@ const SHardWiredElements kHardWiredElements[] = {
     {"connection_log_text", {"text"}},
     {"multiplayer_entry", {"name", "player_shield", "save_progress"}},
     {"multiplayer_entry_server", {"name", "player_shield", "save_progress", "button_kick", "button_ban"}},
+    // The saved-game tab's list and its rows.
+    {"lobby/save_games", {"save_games_list"}},
+    {"savegameentry", {"title", "date", "shield", "save_game"}},
 };
 
 // The chronicle's backdrop of every graphical culture type: "BG_" and the

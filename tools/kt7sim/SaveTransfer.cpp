@@ -4,12 +4,6 @@
 #include <ostream>
 #include <utility>
 
-#include "core/Compression.h"
-#include "core/DiscFile.h"
-#include "core/Exception.h"
-#include "core/MemoryFile.h"
-#include "data/TextLexer.h"
-#include "data/Reader.h"
 #include "game/GameState.h"
 #include "session/NetworkEndpoint.h"
 #include "session/Session.h"
@@ -28,39 +22,6 @@ double SaveTransferClock() {
 constexpr uint32_t kSaveTransferLoopback = 0x0100007Fu;
 
 }  // namespace
-
-bool LoadSimulationSaveBytes(const CBlob& bytes, bool compressed, std::string& error) {
-    CBlob text;
-    if (compressed && !DecompressBuffer(bytes, text)) {
-        error = "the received save (" + std::to_string(bytes.GetSize()) + " bytes) does not decompress";
-        return false;
-    }
-    CGameState* state = GetGameState();
-    if (!state) {
-        error = "no game state to load the save into";
-        return false;
-    }
-    CBlob& source = compressed ? text : const_cast<CBlob&>(bytes);
-    bool loaded = false;
-    try {
-        // The bytes a host sent are a save only with its header: an empty
-        // file is no empty game to play.
-        CReader header(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(source, false, CFile::KIND_TEXT)),
-                       "UNNAMED_SESSION");
-        if (!CGameState::HasSaveHeader(header)) {
-            error = "the save's " + std::to_string(source.GetSize()) +
-                    " bytes do not open with a save's header (the date and the player)";
-            return false;
-        }
-        CReader reader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(source, false, CFile::KIND_TEXT)),
-                       "UNNAMED_SESSION");
-        loaded = state->Load(reader);
-    } catch (const std::exception& failure) {
-        KT7_LOG(LOG_ERROR) << "Failed to load save file File exception: " << failure.what();
-    }
-    if (!loaded) error = "the save's " + std::to_string(source.GetSize()) + " bytes do not load (the game log says why)";
-    return loaded;
-}
 
 CSimSaveTransfer::CSimSaveTransfer(std::string save, int32_t port, std::ostream* progress)
     : m_save(std::move(save)), m_port(port), m_progress(progress) {}
@@ -111,14 +72,10 @@ std::string CSimSaveTransfer::OpenHostServer(CSession& session) {
 
 std::string CSimSaveTransfer::SendToJoiners(CSession& session) {
     CBlob compressed;
-    try {
-        CDiscFile file(m_save, CFile::KIND_BINARY, false);
-        if (!file.ReadAll(m_bytes)) return "the save " + m_save + " cannot be read";
-    } catch (const CException& failure) {
-        return "the save " + m_save + " cannot be read: " + failure.GetDescription();
-    }
+    std::string readError;
+    if (!ReadSaveBytes(m_save, m_bytes, readError)) return readError;
     const double compressStart = SaveTransferClock();
-    if (!CompressBuffer(m_bytes, compressed)) return "the save " + m_save + " does not compress";
+    if (!CompressSaveBytes(m_bytes, compressed)) return "the save " + m_save + " does not compress";
     KT7_LOG(LOG_MESSAGING_DEBUG) << "File compressed in " << SaveTransferClock() - compressStart << " s to size "
                                  << compressed.GetSize() << " from " << m_bytes.GetSize();
     m_sendStart = SaveTransferClock();

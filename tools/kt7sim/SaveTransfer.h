@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Blob.h"
+#include "game/SaveBytes.h"
 #include "session/LargeFile.h"
 
 class CSimSaveTransfer : public CLargefileHandlerInterface {
@@ -73,8 +74,3 @@ private:
     std::vector<SJoiner> m_joiners;
     std::unique_ptr<CLargeFile> m_incoming;
 };
-
-// Loads a save's bytes (its text) into the game state through a reader named
-// "UNNAMED_SESSION"; false with the reason. compressed: the bytes are bzip2
-// and are decompressed first.
-bool LoadSimulationSaveBytes(const CBlob& bytes, bool compressed, std::string& error);

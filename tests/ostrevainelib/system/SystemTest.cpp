@@ -70,6 +70,7 @@ TEST_F(SystemTest, NullSystemAnswersNeutrally) {
     EXPECT_TRUE(system->ListFolders("/").empty());
     EXPECT_TRUE(system->ListFiles("/etc", "", false).empty());
     EXPECT_TRUE(system->ListFiles("/etc", "", true).empty());
+    EXPECT_TRUE(system->ListFilesOldestFirst("/etc", "").empty());
     EXPECT_TRUE(system->ListFilesNotIn("/etc", {}, "").empty());
     EXPECT_EQ(system->CreateCriticalSection("OSTREVAINE_LEXER_MUTEX"), nullptr);
     EXPECT_EQ(system->CreateThread(), nullptr);

@@ -6,7 +6,7 @@
 
 #include "core/Blob.h"
 #include "game/GameState.h"
-#include "kt7sim/SaveTransfer.h"
+#include "game/SaveBytes.h"
 
 namespace {
 
