@@ -268,6 +268,16 @@ void CAIStrategy::ComputeAntagonizeAndRivals() {
     strengths.Gather(*table);
     const int32_t ownRating = strengths.RatingOf(ownIndex);
     const int32_t ownPotential = strengths.Of(ownIndex);
+    // What the owner wants of each country's land, summed per holder in one
+    // pass over the conquest list (not one pass per country).
+    std::vector<int64_t> wantedOf(static_cast<size_t>(std::max(table->GetCount(), 0)), 0);
+    for (const CProvinceValue& record : m_conquer) {
+        const CProvince* province = GetProvince(record.GetId());
+        if (!province) continue;
+        const int32_t holder = province->GetOwnerTag().GetIndex();
+        if (holder >= 0 && static_cast<size_t>(holder) < wantedOf.size())
+            wantedOf[static_cast<size_t>(holder)] += record.GetValue();
+    }
 
     for (int32_t index = 1; index < table->GetCount(); ++index) {
         const CCountry* other = table->GetCountryByIndex(index);
@@ -280,11 +290,7 @@ void CAIStrategy::ComputeAntagonizeAndRivals() {
         const bool casusBelli = status && status->HasImplicitCasusBelli();
 
         // What the owner wants of its land.
-        int64_t wanted = 0;
-        for (const CProvinceValue& record : m_conquer) {
-            const CProvince* province = GetProvince(record.GetId());
-            if (province && province->GetOwnerTag().GetIndex() == index) wanted += record.GetValue();
-        }
+        const int64_t wanted = wantedOf[static_cast<size_t>(index)];
         CFixedPoint m = FixedDividedBy(FixedFromInt(static_cast<int32_t>(std::min<int64_t>(wanted * 6, 800000))),
                                        FixedFromInt(std::min(provinces, 6)));
         m = std::min(m, FixedFromInt(800));
