@@ -31,6 +31,7 @@
 class CProvince;
 class CReader;
 class CWriter;
+struct SMilitaryStrengths;
 
 class CAIStrategy : public CPersistent {
 public:
@@ -208,6 +209,14 @@ public:
     int32_t GetFaithSolidarity(const CCountryTag& tag) const;
     void ComputeFriendsAndVassals();
     void ComputeProtect();
+    // The threats, the countries to antagonize and the rivals, the friends
+    // and the vassals, each list normalized, as the refresh takes them: the
+    // three steps read one count of every country's military strength
+    // (nothing between them changes a country).
+    void ComputeRelationLists();
+    void ComputeThreats(const SMilitaryStrengths& strengths);
+    void ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths);
+    void ComputeFriendsAndVassals(const SMilitaryStrengths& strengths);
 
     // What the owner needs before its ministers spend: counts, wanted force
     // sizes and the holds each minister asks about.

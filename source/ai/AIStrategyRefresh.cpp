@@ -230,14 +230,7 @@ void CAIStrategy::RefreshGoals() {
     if (m_static) return;
 
     ComputeConquerTargets();
-    ComputeThreats();
-    Normalize(m_threat, 400);
-    ComputeAntagonizeAndRivals();
-    Normalize(m_antagonize, 400);
-    Normalize(m_rival, 400);
-    ComputeFriendsAndVassals();
-    Normalize(m_befriend, 400);
-    Normalize(m_vassal, 400);
+    ComputeRelationLists();
     ComputeProtect();
     Normalize(m_protect, 400);
 }

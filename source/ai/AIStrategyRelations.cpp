@@ -86,10 +86,13 @@ CFixedPoint RelationsRecentWar(CFixedPoint score, const CDiplomacyStatus* theirs
     return FixedMultiply(score, CFixedPoint(1000 + (100 - years) * 10));
 }
 
-// The others' military strengths by table index, once per step, so the
-// ratings asked inside a walk over the countries cost no walk over the
-// provinces each. -1 for a country without land (no rating counts it).
-struct SRelationsStrengths {
+}  // namespace
+
+// The countries' military strengths by table index, counted once for the
+// relation steps of a refresh, so the ratings and strengths asked inside a
+// walk over the countries cost no walk over the provinces each. -1 for a
+// country without land (no rating counts it).
+struct SMilitaryStrengths {
     std::vector<int32_t> strength;
     // The landed countries' strengths (those of 0 or more), ascending: the
     // rating of every country is asked in one pass over all of them.
@@ -110,6 +113,13 @@ struct SRelationsStrengths {
     int32_t Of(int32_t index) const {
         return index >= 0 && static_cast<size_t>(index) < strength.size() ? strength[static_cast<size_t>(index)] : 0;
     }
+    // The strength of the table's country at the index, counted again for
+    // one without land.
+    int32_t StrengthOf(const CCountry& country, int32_t index) const {
+        if (index >= 0 && static_cast<size_t>(index) < strength.size() && strength[static_cast<size_t>(index)] >= 0)
+            return strength[static_cast<size_t>(index)];
+        return country.GetMilitaryStrength();
+    }
     // The country's military rating: 6 with fewer than five landed countries
     // stronger, down to 1. The country itself is never stronger than itself,
     // so the count of the stronger needs no exception for it.
@@ -119,8 +129,6 @@ struct SRelationsStrengths {
         return GetRatingForCountriesAhead(static_cast<int32_t>(ahead));
     }
 };
-
-}  // namespace
 
 void CAIStrategy::ComputeConquerTargets() {
     ForgetNeeds();
@@ -176,7 +184,38 @@ void CAIStrategy::ComputeConquerTargets() {
     }
 }
 
+void CAIStrategy::ComputeRelationLists() {
+    SMilitaryStrengths strengths;
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    ComputeThreats(strengths);
+    Normalize(m_threat, 400);
+    ComputeAntagonizeAndRivals(strengths);
+    Normalize(m_antagonize, 400);
+    Normalize(m_rival, 400);
+    ComputeFriendsAndVassals(strengths);
+    Normalize(m_befriend, 400);
+    Normalize(m_vassal, 400);
+}
+
 void CAIStrategy::ComputeThreats() {
+    SMilitaryStrengths strengths;
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    ComputeThreats(strengths);
+}
+
+void CAIStrategy::ComputeAntagonizeAndRivals() {
+    SMilitaryStrengths strengths;
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    ComputeAntagonizeAndRivals(strengths);
+}
+
+void CAIStrategy::ComputeFriendsAndVassals() {
+    SMilitaryStrengths strengths;
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    ComputeFriendsAndVassals(strengths);
+}
+
+void CAIStrategy::ComputeThreats(const SMilitaryStrengths& strengths) {
     ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CCountryDatabase* table = GetCountryDatabase();
@@ -185,7 +224,7 @@ void CAIStrategy::ComputeThreats() {
     const int32_t ownProvinces = RelationsProvinceCount(*owner);
     // Strength: the mean of the regiments and the manpower behind them.
     const CFixedPoint ownStrength =
-        CFixedPoint((RelationsRegiments(*owner) + owner->GetMilitaryStrength() + 1) * 500);
+        CFixedPoint((RelationsRegiments(*owner) + strengths.StrengthOf(*owner, ownIndex) + 1) * 500);
     const CProvince* capital = owner->GetCapitalProvince();
     const COwnerArea* capitalArea = capital ? capital->GetOwnerArea() : nullptr;
     const CCulture* primary = owner->GetPrimaryCulture();
@@ -204,7 +243,7 @@ void CAIStrategy::ComputeThreats() {
         // A one-province country is no threat to a realm of four or more.
         if (ownProvinces >= 4 && provinces == 1) continue;
         const CFixedPoint strength =
-            CFixedPoint((RelationsRegiments(*other) + other->GetMilitaryStrength() + 1) * 500);
+            CFixedPoint((RelationsRegiments(*other) + strengths.StrengthOf(*other, index) + 1) * 500);
         const CFixedPoint ratio = FixedDividedBy(strength, ownStrength);
         const CFixedPoint size = RelationsRatio(ownProvinces, provinces);
         if (size > FixedFromInt(3) && ratio < CFixedPoint(500)) continue;
@@ -249,7 +288,7 @@ void CAIStrategy::ComputeThreats() {
     }
 }
 
-void CAIStrategy::ComputeAntagonizeAndRivals() {
+void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths) {
     ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CCountryDatabase* table = GetCountryDatabase();
@@ -264,10 +303,18 @@ void CAIStrategy::ComputeAntagonizeAndRivals() {
     const CCultureGroup* primaryGroup = RelationsCultureGroup(primary);
     const CReligion* religion = owner->GetReligion();
     const CFixedPoint range = RelationsRange(ownProvinces);
-    SRelationsStrengths strengths;
-    strengths.Gather(*table);
     const int32_t ownRating = strengths.RatingOf(ownIndex);
     const int32_t ownPotential = strengths.Of(ownIndex);
+    // What the owner wants of each country's land, summed per holder in one
+    // pass over the conquest list (not one pass per country).
+    std::vector<int64_t> wantedOf(static_cast<size_t>(std::max(table->GetCount(), 0)), 0);
+    for (const CProvinceValue& record : m_conquer) {
+        const CProvince* province = GetProvince(record.GetId());
+        if (!province) continue;
+        const int32_t holder = province->GetOwnerTag().GetIndex();
+        if (holder >= 0 && static_cast<size_t>(holder) < wantedOf.size())
+            wantedOf[static_cast<size_t>(holder)] += record.GetValue();
+    }
 
     for (int32_t index = 1; index < table->GetCount(); ++index) {
         const CCountry* other = table->GetCountryByIndex(index);
@@ -280,11 +327,7 @@ void CAIStrategy::ComputeAntagonizeAndRivals() {
         const bool casusBelli = status && status->HasImplicitCasusBelli();
 
         // What the owner wants of its land.
-        int64_t wanted = 0;
-        for (const CProvinceValue& record : m_conquer) {
-            const CProvince* province = GetProvince(record.GetId());
-            if (province && province->GetOwnerTag().GetIndex() == index) wanted += record.GetValue();
-        }
+        const int64_t wanted = wantedOf[static_cast<size_t>(index)];
         CFixedPoint m = FixedDividedBy(FixedFromInt(static_cast<int32_t>(std::min<int64_t>(wanted * 6, 800000))),
                                        FixedFromInt(std::min(provinces, 6)));
         m = std::min(m, FixedFromInt(800));
@@ -396,7 +439,7 @@ int32_t CAIStrategy::GetFaithSolidarity(const CCountryTag& tag) const {
     return FixedRound(s);
 }
 
-void CAIStrategy::ComputeFriendsAndVassals() {
+void CAIStrategy::ComputeFriendsAndVassals(const SMilitaryStrengths& strengths) {
     ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CCountryDatabase* table = GetCountryDatabase();
@@ -404,8 +447,6 @@ void CAIStrategy::ComputeFriendsAndVassals() {
     const int32_t ownIndex = m_owner.GetIndex();
     const int32_t n = RelationsProvinceCount(*owner);
     const int32_t personality = m_personality;
-    SRelationsStrengths strengths;
-    strengths.Gather(*table);
     const int32_t ownRating = strengths.RatingOf(ownIndex);
     const int32_t ownPotential = strengths.Of(ownIndex);
     const CReligion* religion = owner->GetReligion();

@@ -153,6 +153,7 @@ void CCountry::Reset() {
     m_government = GetNullGovernment();
     m_technologyGroup = GetNullTechnologyGroup();
     m_unitType = KW_NONE;
+    NoteUnitTypesChanged();
 
     m_acceptedCultures.clear();
     m_provinces.clear();
@@ -311,6 +312,7 @@ const CSubUnitDefinition* CCountry::GetPreferredUnitType(int32_t category) const
 void CCountry::SetPreferredUnitType(int32_t category, const CSubUnitDefinition* definition) {
     if (category < 0 || category >= kUnitCategoryCount || !definition) return;
     m_preferredUnitTypes[static_cast<size_t>(category)] = definition;
+    NoteUnitTypesChanged();
 }
 
 // --- relations ---------------------------------------------------------------------

@@ -36,6 +36,7 @@ class CAdvisor;
 class CAIStrategy;
 class CConstruction;
 class CBuilding;
+class CCountryDatabase;
 class CCountryDate;
 class CCountryHistory;
 class CCountryHistoryEntry;
@@ -1063,6 +1064,12 @@ public:
     int32_t GetBuildingCount(const CBuilding& building) const;
 
 private:
+    // The table's record of the unit types fielded is out of date: called
+    // after every change of the unit type, the preferred units or the tag.
+    static void NoteUnitTypesChanged();
+    // Whether any country of the table fields units of the unit type (its
+    // own, with a preferred infantry of it, under a valid tag).
+    static bool IsUnitTypeFielded(const CCountryDatabase& countries, int32_t unitType);
     // Start-of-game steps: the buildings a province would long have had (the
     // traditions they give added), the default sub-units, the merchants.
     void ApplyStartingBuildings(CFixedPoint& army, CFixedPoint& navy);

@@ -139,6 +139,7 @@ void CCountry::SetTechnologyGroup(const CTechnologyGroup* group, bool record) {
 
 void CCountry::SetUnitType(int32_t keyword, bool record) {
     m_unitType = keyword;
+    NoteUnitTypesChanged();
     if (record) AddHistoryEntry(std::make_unique<CUnitTypeChange>(this, keyword), Today());
 }
 

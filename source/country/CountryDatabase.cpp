@@ -109,6 +109,7 @@ void CCountryDatabase::Reset() {
     m_countries.clear();
     m_countries.push_back(std::make_unique<CCountry>(CCountryTag()));
     m_count = 1;
+    NoteUnitTypesChanged();
     // The placeholder is found under "XXX"; "---" itself is never stored.
     m_buckets[static_cast<size_t>(GetBucket("XXX"))].emplace_back("XXX", 0);
 }
@@ -118,12 +119,14 @@ CCountryTag CCountryDatabase::AddTag(std::string_view text) {
     const CCountryTag tag(text, m_count++);
     m_buckets[static_cast<size_t>(GetBucket(text))].push_back(tag);
     m_countries.push_back(std::make_unique<CCountry>(tag));
+    NoteUnitTypesChanged();
     return tag;
 }
 
 void CCountryDatabase::SwapCountries(const CCountryTag& a, const CCountryTag& b) {
     if (!GetCountry(a) || !GetCountry(b)) return;
     std::swap(m_countries[static_cast<size_t>(a.GetIndex())], m_countries[static_cast<size_t>(b.GetIndex())]);
+    NoteUnitTypesChanged();
 }
 
 void CCountryDatabase::ReadCountry(CReader& reader, CCountry& country) {

@@ -67,6 +67,17 @@ public:
     // Exchanges the countries at the two tags' indexes; tags and buckets stay.
     void SwapCountries(const CCountryTag& a, const CCountryTag& b);
 
+    // The unit types some country of the table fields, which every
+    // country's daily mercenary pool asks after (CCountry fills it): kept
+    // until a country's unit type, preferred infantry or tag changes or the
+    // table itself does (each calls NoteUnitTypesChanged).
+    struct SFieldedUnitTypes {
+        bool known = false;
+        std::vector<int32_t> types;
+    };
+    SFieldedUnitTypes& GetFieldedUnitTypes() const { return m_fieldedUnitTypes; }
+    void NoteUnitTypesChanged() { m_fieldedUnitTypes.known = false; }
+
     // The bucket of a text: the sum of its first three characters in upper
     // case, as signed bytes, taken modulo 64 with a non-negative remainder.
     static int32_t GetBucket(std::string_view text);
@@ -81,6 +92,8 @@ private:
     int32_t m_count = 0;
     std::vector<std::unique_ptr<CCountry>> m_countries;
     std::array<std::vector<CCountryTag>, kBucketCount> m_buckets;
+    // Derived from the countries alone, so asking may fill it.
+    mutable SFieldedUnitTypes m_fieldedUnitTypes;
 };
 
 // The one table, created empty on first use; destroying it also empties the

@@ -39,6 +39,31 @@ int32_t CountMercenaryRegiments(const CCountry& country) {
 
 }  // namespace
 
+void CCountry::NoteUnitTypesChanged() {
+    // Asking for the table would make one where none is yet.
+    if (HasCountryDatabase()) GetCountryDatabase()->NoteUnitTypesChanged();
+}
+
+bool CCountry::IsUnitTypeFielded(const CCountryDatabase& countries, int32_t unitType) {
+    // A country fields units of its own unit type when its preferred
+    // infantry is of that type and its tag is valid. The record is made
+    // anew by one walk over the table after any change that could move it.
+    CCountryDatabase::SFieldedUnitTypes& fielded = countries.GetFieldedUnitTypes();
+    if (!fielded.known) {
+        fielded.types.clear();
+        for (int32_t index = 0; index < countries.GetCount(); ++index) {
+            const CCountry* country = countries.GetCountryByIndex(index);
+            if (!country) continue;
+            const CSubUnitDefinition* infantry = country->m_preferredUnitTypes[UNIT_INFANTRY];
+            if (infantry && infantry->GetUnitType() == country->m_unitType && country->m_tag.IsValid() &&
+                std::find(fielded.types.begin(), fielded.types.end(), country->m_unitType) == fielded.types.end())
+                fielded.types.push_back(country->m_unitType);
+        }
+        fielded.known = true;
+    }
+    return std::find(fielded.types.begin(), fielded.types.end(), unitType) != fielded.types.end();
+}
+
 void CCountry::UpdateMercenaryPool() {
     if (static_cast<int64_t>(m_mercenaries.size()) >= GetDefines()->GetMilitaryValue(32).GetRaw() / 1000) return;
     const int32_t refill = MercenaryDraw(kMercenaryRefillCaller) % 100;
@@ -69,12 +94,11 @@ void CCountry::UpdateMercenaryPool() {
     const CCountryDatabase* countries = GetCountryDatabase();
     const int32_t countryCount = countries ? countries->GetCount() : 0;
     // The country itself mostly fields its own units: asked first, it spares
-    // the walk over the table (the answer is the same, whoever is found).
+    // the table's record (the answer is the same, whoever is found).
     const int32_t ownIndex = m_tag.GetIndex();
-    bool anyFields = ownIndex >= 0 && ownIndex < countryCount && countries->GetCountryByIndex(ownIndex) == this &&
-                     fieldsOurUnits(this);
-    for (int32_t index = 0; index < countryCount && !anyFields; ++index)
-        anyFields = fieldsOurUnits(countries->GetCountryByIndex(index));
+    const bool anyFields = (ownIndex >= 0 && ownIndex < countryCount &&
+                            countries->GetCountryByIndex(ownIndex) == this && fieldsOurUnits(this)) ||
+                           (countries && IsUnitTypeFielded(*countries, m_unitType));
     if (!anyFields) return;
     // The units are walked last of the tests that draw nothing: every
     // regiment of every army is a step along lists apart in memory.

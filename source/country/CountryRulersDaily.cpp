@@ -94,7 +94,10 @@ std::vector<CUnit*> DailyUnitSnapshot(const std::vector<std::unique_ptr<CUnit>>&
 
 void CCountry::UpdateDaily() {
     const CKT7Date& today = GetCurrentGameDate();
-    if (m_unitType == KW_NONE) m_unitType = m_technologyGroup->GetTokenId();
+    if (m_unitType == KW_NONE) {
+        m_unitType = m_technologyGroup->GetTokenId();
+        NoteUnitTypesChanged();
+    }
     CheckCapital();
     UpdateMercenaryPool();
     if (!m_atWar && m_warTaxes.GetYear() > 10) m_warTaxes = CKT7Date();

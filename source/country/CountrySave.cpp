@@ -369,9 +369,11 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
             if (const CTechnologyGroup* group = GetTechnologyDatabase().FindGroup(ReadStringValue(reader))) {
                 m_technologyGroup = group;
                 if (m_unitType == KW_NONE) m_unitType = group->GetTokenId();
+                NoteUnitTypesChanged();
             }
             return;
         case KW_UNIT_TYPE: {
+            NoteUnitTypesChanged();
             const std::string name = ReadStringValue(reader);
             if (const CTechnologyGroup* group = GetTechnologyDatabase().FindGroup(name)) {
                 m_unitType = group->GetTokenId();
@@ -486,6 +488,7 @@ void CCountry::ReadToken(CReader& reader, int32_t keyId) {
     if (category >= 0) {
         if (const CSubUnitDefinition* unit = GetSubUnitDefinitionDatabase().Find(ReadStringValue(reader)))
             m_preferredUnitTypes[static_cast<size_t>(category)] = unit;
+        NoteUnitTypesChanged();
         return;
     }
     for (const auto& pool : m_envoys) {

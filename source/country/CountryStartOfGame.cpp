@@ -133,6 +133,7 @@ void CCountry::ApplyStartingHistory(CAdvisorManagement* advisorPools) {
     // (A country of no group keeps none: the null group names no unit type.)
     if (m_unitType == KW_NONE && m_technologyGroup && m_technologyGroup->IsValid())
         m_unitType = m_technologyGroup->GetTokenId();
+    NoteUnitTypesChanged();
 
     // 4. Inflation since the defines' start; a January start gives years of
     // -1/12, and inflation never starts below 0.

@@ -103,6 +103,7 @@ void CCountry::SwitchToTag(const CCountryTag& tag) {
     for (int32_t id : cores)
         if (CProvince* p = TerritoryProvince(id); p && !p->HasCore(tag)) p->AddCore(tag, true);
     m_tag = tag;
+    NoteUnitTypesChanged();
 }
 
 bool CCountry::SelectUnitAt(int32_t province) {

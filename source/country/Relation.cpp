@@ -173,10 +173,7 @@ CCountryTag CDiplomacyStatus::OwnerOf(const CRelation& relation) const {
     return relation.GetFirst() == m_other ? relation.GetSecond() : relation.GetFirst();
 }
 
-void CDiplomacyStatus::RemoveExpiredRelations() {
-    // Most pairs hold nothing that runs out: their sweep reads one cache
-    // line.
-    if (!m_subsidies && !m_guarantee && !m_sweptLinks) return;
+void CDiplomacyStatus::RemoveExpiredHeldRelations() {
     // Most statuses hold no casus belli: no copy is made for them.
     if (!m_casusBelli.empty()) {
         const std::vector<CRelation*> listed(m_casusBelli);

@@ -168,8 +168,11 @@ public:
     // Ends what has run out between the two, in the monthly pass of the
     // status's owner: casus belli, subsidies, then (in the pass of the one
     // warned or guaranteed) warning and guarantee, then an alliance when a
-    // computer runs one of the two, with its message.
-    void RemoveExpiredRelations();
+    // computer runs one of the two, with its message. Most pairs hold nothing
+    // that runs out: their sweep reads one cache line, inline.
+    void RemoveExpiredRelations() {
+        if (m_subsidies || m_guarantee || m_sweptLinks) RemoveExpiredHeldRelations();
+    }
     // Ends the pair's union or vassalage once it has run out.
     void RemoveExpiredDependency();
 
@@ -191,6 +194,8 @@ public:
     void ReadToken(CReader& reader, int32_t keyId) override;
 
 private:
+    // RemoveExpiredRelations for a pair that holds a link that can run out.
+    void RemoveExpiredHeldRelations();
     static int16_t ClampTrust(int32_t value) { return static_cast<int16_t>(std::clamp(value, 0, kTrustLimit)); }
     void Link(CRelation*& link, CRelation* relation) {
         link = relation;

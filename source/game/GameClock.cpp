@@ -189,7 +189,8 @@ void CGameState::DailyUpdate() {
     GetTrade().DailyUpdate();
     m_papacy->DailyUpdate();
     ForEachWorldCountry(0, [](CCountry& country) { country.UpdateDaily(); });
-    ForEachWorldProvince(0, [](CProvince& province) { province.DailyUpdate(); });
+    const CProvince::SDayTerms dayTerms = CProvince::GetDayTerms();
+    ForEachWorldProvince(0, [&dayTerms](CProvince& province) { province.DailyUpdate(dayTerms); });
     UpdateRebelFactionsDaily();
     m_combats->DailyUpdate();
     // A tutorial fires no events.

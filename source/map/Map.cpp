@@ -503,8 +503,6 @@ CProvinceTemplate* CMap::GridAt(int32_t x, int32_t y) const {
 
 // ---------------------------------------------------------------- program map
 
-CMap* GetMap() { return g_map; }
-
 namespace {
 
 CMap* ReadNewMap(std::unique_ptr<CMap> map) {

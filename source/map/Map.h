@@ -280,8 +280,12 @@ private:
     int32_t m_height = 0;
 };
 
+namespace map_detail {
+extern CMap* g_currentMap;
+}  // namespace map_detail
 // The program's map: set by CreateMap, cleared when that map is destroyed.
-CMap* GetMap();
+// Asked millions of times a game day: read inline.
+inline CMap* GetMap() { return map_detail::g_currentMap; }
 // Constructs the map, makes it the program's map and reads the resolved
 // "default.map" (a missing file logs on the Error channel and leaves an empty,
 // unbuilt map). Any previous map is destroyed first.
@@ -295,7 +299,6 @@ void DestroyMap();
 // only when there is no map or it has no provinces).
 // Asked millions of times a game day, so the common case is inline.
 namespace map_detail {
-extern CMap* g_currentMap;
 CMapProvince* MissingProvince(int32_t id);
 }  // namespace map_detail
 inline CMapProvince* GetProvince(int32_t id) {

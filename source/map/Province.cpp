@@ -521,8 +521,8 @@ void CProvince::SetLooted() {
     UpdateLooted();
 }
 
-void CProvince::UpdateLooted() {
-    CKT7Date limit = GetCurrentGameDate();
+void CProvince::UpdateLooted(const CKT7Date& today) {
+    CKT7Date limit = today;
     limit.AddDays(-kLootedDays);
     m_looted = limit < m_lootedDate;
 }

@@ -330,7 +330,8 @@ public:
     void FillGarrison();
     void SetLooted();
     // Looted while the looted date lies within the last 180 days.
-    void UpdateLooted();
+    void UpdateLooted() { UpdateLooted(GetCurrentGameDate()); }
+    void UpdateLooted(const CKT7Date& today);
     void IncreaseWinter();
     void DecreaseWinter();
     // The month's winter step (one random draw when the template has winter).
@@ -509,6 +510,17 @@ public:
     // Patrols, settlers for owned provinces, constructions, occupations that
     // no war supports, ownerless control, the looted and scorched flags.
     void DailyUpdate();
+    // What every province's day reads of the game, the same for all of them:
+    // a walk over the map asks it once and hands it to each province.
+    struct SDayTerms {
+        CKT7Date today;
+        // Advisors that follow history appear on their own dates.
+        bool historyAdvisors = false;
+        // The military define 35 in whole months.
+        int32_t scorchedMonths = 0;
+    };
+    static SDayTerms GetDayTerms();
+    void DailyUpdate(const SDayTerms& terms);
     // Winter, modifiers, discovery, garrison and population growth, colonies
     // becoming cities or failing, natives absorbed, nationalism, blockade
     // payments and the decay of revolt risk.
@@ -524,6 +536,7 @@ public:
     // The scorched date lies so far before today that going back the months
     // from today cannot reach it (false whenever that is not certain).
     static bool ScorchedLongAgo(const CKT7Date& scorched, const CKT7Date& today, int32_t months);
+    void UpdateScorchedEarth(const CKT7Date& today, int32_t months);
 
     // --- history services --------------------------------------------------------------------
     // The revolt history recorded for the start of a game.

@@ -78,14 +78,23 @@ const TChange* FirstDailyHistoryChange(const CProvinceHistoryEntry& entry) {
 
 // --- the day -----------------------------------------------------------------------
 
-void CProvince::DailyUpdate() {
-    const CKT7Date today = GetCurrentGameDate();
+CProvince::SDayTerms CProvince::GetDayTerms() {
+    SDayTerms terms;
+    terms.today = GetCurrentGameDate();
+    terms.historyAdvisors = GetGameplayOption(GAMEPLAY_ADVISOR) == 1;
+    terms.scorchedMonths = GetDefines()->GetMilitaryValue(35).GetRaw() / 1000;
+    return terms;
+}
+
+void CProvince::DailyUpdate() { DailyUpdate(GetDayTerms()); }
+
+void CProvince::DailyUpdate(const SDayTerms& terms) {
+    const CKT7Date& today = terms.today;
     // The patrol count first: it is 0 in nearly every province, and the
     // template need not be read then.
     if (m_patrol > 0 && !IsLand() && m_units.IsEmpty()) --m_patrol;
 
-    // Advisors that follow history appear on their own dates.
-    if (GetGameplayOption(GAMEPLAY_ADVISOR) == 1)
+    if (terms.historyAdvisors)
         if (CProvinceHistory* history = GetHistoryDatabase().GetProvinceHistory(m_id))
             history->ApplyOnDate(today, KW_PROVINCE, KW_ADVISOR);
 
@@ -103,8 +112,8 @@ void CProvince::DailyUpdate() {
     if (!HasOwner() && m_citySize.GetRaw() < kColonySize && m_controller.IsValid())
         SetController(CCountryTag(), today, false);
 
-    UpdateLooted();
-    UpdateScorchedEarth();
+    UpdateLooted(today);
+    UpdateScorchedEarth(today, terms.scorchedMonths);
     // A timed modifier ends on its day, not at the next rebuild: a save then
     // never holds one past its end, which a loaded game would drop at once.
     if (!m_timedModifiers.empty() && HasEndedTimedModifier()) UpdateModifiers();
@@ -116,8 +125,10 @@ void CProvince::SetScorchedEarth() {
 }
 
 void CProvince::UpdateScorchedEarth() {
-    const CKT7Date& today = GetCurrentGameDate();
-    const int32_t months = GetDefines()->GetMilitaryValue(35).GetRaw() / 1000;
+    UpdateScorchedEarth(GetCurrentGameDate(), GetDefines()->GetMilitaryValue(35).GetRaw() / 1000);
+}
+
+void CProvince::UpdateScorchedEarth(const CKT7Date& today, int32_t months) {
     if (ScorchedLongAgo(m_scorchedDate, today, months)) {
         m_scorched = false;
         return;

@@ -147,4 +147,61 @@ INSTANTIATE_TEST_SUITE_P(
                        4}),
     [](const ::testing::TestParamInfo<SMercenaryCase>& info) { return std::string(info.param.name); });
 
+// Whether any country fields a unit type is kept between days: a change of
+// another country's units on a later day must be seen by the next refill.
+struct SFieldingChange {
+    const char* name;
+    // ORM's unit type and preferred units' group on the first day.
+    const char* unitType;
+    const char* preferred;
+    // The one change that makes ORM field western units.
+    void (*change)(CCountry& orm, const std::vector<CSubUnitDefinition*>& definitions);
+};
+
+void PrintTo(const SFieldingChange& c, std::ostream* os) { *os << c.name; }
+
+class CountryMercenaryFieldingChanges : public CountryMercenariesTest,
+                                        public ::testing::WithParamInterface<SFieldingChange> {};
+
+TEST_P(CountryMercenaryFieldingChanges, ARefillAfterTheChangeRecruitsInTheNeighboursLand) {
+    const SFieldingChange& c = GetParam();
+    Own("VEL", {1, 2});
+    Own("ORM", {3});
+    // Velmar's own infantry is eastern: only a neighbour can raise its
+    // western companies.
+    Fields("VEL", "western", "eastern");
+    Fields("ORM", c.unitType, c.preferred);
+    Fields("TAM", "eastern", "eastern");
+    CCountry& velmar = Country("VEL");
+    const int32_t seed = GameRandomSeed;
+
+    velmar.UpdateMercenaryPool();
+    EXPECT_EQ(GameRandomDrawCount, 1);
+    EXPECT_TRUE(velmar.GetMercenaryOffers().empty());
+
+    c.change(Country("ORM"), m_definitions);
+    GameRandomSeed = seed;
+    ResetGameRandom();
+    GameRandomDrawCount = 0;
+    velmar.UpdateMercenaryPool();
+
+    EXPECT_EQ(GameRandomDrawCount, 3);
+    ASSERT_EQ(velmar.GetMercenaryOffers().size(), 1u);
+    ASSERT_NE(velmar.GetMercenaryOffers()[0]->GetHome(), nullptr);
+    EXPECT_EQ(velmar.GetMercenaryOffers()[0]->GetHome()->GetId(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pool, CountryMercenaryFieldingChanges,
+    ::testing::Values(
+        SFieldingChange{"PreferredInfantry", "western", "eastern",
+                        [](CCountry& orm, const std::vector<CSubUnitDefinition*>& definitions) {
+                            orm.SetPreferredUnitType(UNIT_INFANTRY, definitions[0]);
+                        }},
+        SFieldingChange{"UnitType", "eastern", "western",
+                        [](CCountry& orm, const std::vector<CSubUnitDefinition*>&) {
+                            orm.SetUnitType(GetTechnologyDatabase().FindGroup("western")->GetTokenId(), false);
+                        }}),
+    [](const ::testing::TestParamInfo<SFieldingChange>& info) { return std::string(info.param.name); });
+
 }  // namespace
