@@ -5,9 +5,10 @@
 // chosen country, and the play button. It changes no game state itself:
 // every choice is a set-up command posted to the front end's session, and
 // the screen shows what the game state holds once the command has run on
-// every machine. In a multiplayer game the same screen is the lobby; its
-// players list, kick and ban, the saved games and their transfer and the
-// meta server's messages are still to come (their widgets stay empty).
+// every machine. In a multiplayer game the same screen is the lobby: its
+// players, kick, ban and the session's notifications are in
+// GameSetupPlayers.cpp; the saved games and their transfer and the meta
+// server's messages are still to come (their widgets stay empty).
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -121,6 +121,7 @@ play)
             fail "the forged posts changed the $machine's players: $(grep -a num_players "$machine.out")"
         grep -aq "Eve" "$machine/logs/game.log" && fail "the $machine added the forged player Eve"
     done
+    grep -a "Missing text-key" host.debug join.debug && fail "the menus or the lobby show texts without a key"
     grep -aq "Server: yes" host/logs/game.log || fail "the host logged no launch as the server"
     grep -aq "Server: no" join/logs/game.log || fail "the joiner logged no launch as a client"
     head -n 1 host.hash | grep -q "^launch " || fail "the host's hash log has no launch line: $(head -n 1 host.hash)"
