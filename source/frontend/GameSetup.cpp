@@ -29,7 +29,9 @@
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "graphics/InstantText.h"
+#include "ingame/IngameLobby.h"
 #include "ingame/InGameMessageLog.h"
+#include "ingame/LaunchRecord.h"
 #include "map/Province.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
@@ -657,6 +659,13 @@ void CGameSetup::Update() {
 void CGameSetup::Launch() {
     CFrontEnd* owner = GetOwner();
     if (CSession* session = GetSession()) {
+        // The in-game lobby takes each returning player only from the
+        // address the player plays from here.
+        if (const CGameState* state = GetGameState(); owner && state && IsMultiplayer() && session->IsAuthority()) {
+            SLaunchRecord record = owner->GetGameInfo();
+            KeepPlayerAddresses(record, *state, *session);
+            owner->SetGameInfo(record);
+        }
         session->RemoveObserver(this);
         session->Disconnect(3000);
     }
