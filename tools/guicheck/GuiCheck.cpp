@@ -370,6 +370,10 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"warshield_offset", "positionType", IsPositionGuiType},
     {"warshield_position", "positionType", IsPositionGuiType},
     {"alliesshield_position", "positionType", IsPositionGuiType},
+    // The in-game lobby: its window, a player's row and a chat row.
+    {"ingame_lobby_window", "windowType", IsWindowGuiType},
+    {"ingame_multiplayer_entry", "windowType", IsWindowGuiType},
+    {"ingame_lobby_chat_text", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
