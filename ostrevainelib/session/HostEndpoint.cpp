@@ -59,9 +59,24 @@ void CHostEndpoint::MakeTransportHost(uint32_t address, uint16_t port, int32_t p
 
 bool CHostEndpoint::Connect(bool, int32_t) { return true; }
 
-void CHostEndpoint::Disconnect(int32_t) {
+void CHostEndpoint::Disconnect(int32_t milliseconds) {
     if (!m_transportHost) return;
     const auto count = static_cast<int32_t>(m_transportHost->GetPeerCount());
+    // Given time, each client gets what was sent to it before its goodbye
+    // (a goodbye at once drops what is still queued or in flight, such as
+    // a launch's start), and the wait ends once every client has gone.
+    if (milliseconds > 0) {
+        int32_t waiting = 0;
+        for (int32_t peer = 0; peer < count; ++peer)
+            if (GetPeerMachineId(peer) != 0 && m_transportHost->IsPeerConnected(peer)) {
+                m_transportHost->DisconnectPeerLater(peer, 0);
+                ++waiting;
+            }
+        const double end = ReadWaitClock() + milliseconds / 1000.0;
+        SNetEvent event;
+        while (waiting > 0 && ReadWaitClock() < end)
+            if (m_transportHost->Service(event, 5) > 0 && event.type == NET_EVENT_DISCONNECT) --waiting;
+    }
     // The goodbyes go out before the peers are forgotten: a peer reset at
     // once would leave its client waiting for the transport's time-out.
     for (int32_t peer = 0; peer < count; ++peer) m_transportHost->DisconnectPeer(peer, 0);

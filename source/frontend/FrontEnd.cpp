@@ -163,7 +163,9 @@ void CFrontEnd::Enter() {
     // The set-up screen on its own window, made hidden.
     place(VIEW_GAME_SETUP, std::make_unique<CGameSetup>(this, gui.CreateWindow("lobby", &GetScene())), false);
     FrontEndTimingLine("restor42");
-    place(VIEW_MULTIPLAYER_MENU, std::make_unique<CMultiplayerMenuView>(this, GetSubWindow("multiplayer_menu")), false);
+    place(VIEW_MULTIPLAYER_MENU, std::make_unique<CMultiplayerMenuView>(this, GetSubWindow("multiplayer_menu"),
+                                                                GetSubWindow("multiplayer_connect_menu")),
+          false);
     FrontEndTimingLine("restor43");
     place(VIEW_MAIN_MENU, std::make_unique<CFrontEndState>(this, GetSubWindow("mainmenu_panel")), true);
     m_currentView = VIEW_MAIN_MENU;

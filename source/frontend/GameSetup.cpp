@@ -29,6 +29,7 @@
 #include "gui/ScrollingListbox.h"
 #include "gui/TextLabel.h"
 #include "graphics/InstantText.h"
+#include "ingame/ChatSender.h"
 #include "ingame/IngameLobby.h"
 #include "ingame/InGameMessageLog.h"
 #include "ingame/LaunchRecord.h"
@@ -127,7 +128,9 @@ CGameSetup::CGameSetup(CFrontEnd* owner, CFixedWindow* window)
       m_editGlue(this, &CGameSetup::OnChatEntered, CTextBufferObserverGlue<CGameSetup>::ENTER),
       m_dateGlue(this, &CGameSetup::OnDateButton),
       m_newGameTabGlue(this, &CGameSetup::ShowNewGameTab),
-      m_arrowGlue(this, &CGameSetup::OnArrow) {
+      m_arrowGlue(this, &CGameSetup::OnArrow),
+      m_kickGlue(this, &CGameSetup::OnKickButton),
+      m_banGlue(this, &CGameSetup::OnBanButton) {
     const std::vector<SGameSetupOptionInfo>& table = GetGameSetupOptionTable();
     for (size_t i = 0; i < m_options.size() && i < table.size(); ++i) m_options[i] = CGameSetupOption(ViewText(table[i].nameKey));
     if (CSession* session = GetSession()) m_localPlayer.machineId = session->GetMachineId();
@@ -135,6 +138,9 @@ CGameSetup::CGameSetup(CFrontEnd* owner, CFixedWindow* window)
     m_chatBuffer = std::make_unique<CChatBuffer>(nullptr, "lobby_chat", kSetupChatBufferId);
     m_chatBuffer->AddObserver(&m_chatGlue);
     m_chatBuffer->SetMessageLimit(kChatLineLimit);
+    // A line names the player of the machine that sent it, never the name
+    // it carries.
+    m_chatBuffer->SetSenderResolver(MakeGameChatSenderResolver());
     if (m_window) {
         const auto observe = [this](const char* name, CButtonObserver* glue) {
             if (CButton* button = m_window->GetButton(name))
@@ -186,6 +192,7 @@ CGameSetup::~CGameSetup() {
     // The windows the screen made go with it; their widgets' glues with them.
     if (m_optionWindow) m_optionWindow->Destroy();
     if (m_window) {
+        DropPlayerRows();
         if (CListboxWidget* list = m_window->GetListbox("chatlog")) list->DeleteAll();
         if (CFixedWindow* bookmarks = SubWindow("bookmarks"))
             if (CListboxWidget* list = bookmarks->GetListbox("bookmarks_list")) list->DeleteAll();
@@ -275,6 +282,9 @@ void CGameSetup::Show() {
     if (IsMultiplayer()) {
         ShowElement(m_window->GetSubWindow("singleplayer"), false);
         ShowElement(m_window->GetSubWindow("no_player"), false);
+        // The lobby's keys go to its chat line.
+        if (CEditBox* chat = m_window->GetEditBox("lobby_chat_edit"))
+            if (CGui* gui = GetGui()) gui->SetFocus(chat);
     } else {
         ShowElement(m_window->GetSubWindow("multiplayer"), false);
         ShowElement(m_window->GetSubWindow("singleplayer"), false);
@@ -301,7 +311,7 @@ void CGameSetup::Reset() {
         if (IsMultiplayer())
             if (CFixedWindow* multiplayer = m_window->GetSubWindow("multiplayer"))
                 if (CListboxWidget* list = multiplayer->GetListbox("multiplayer_list")) {
-                    list->DeleteAll();
+                    DropPlayerRows();
                     list->Hide();
                 }
         if (CListboxWidget* list = m_window->GetListbox("chatlog")) list->DeleteAll();
@@ -525,6 +535,7 @@ void CGameSetup::OnConnected() {
     ShowStatusLine("CONNECTED");
     m_connected = 1;
     if (m_localPlayer.machineId >= 0) SetIdPrefix(static_cast<uint16_t>(m_localPlayer.machineId));
+    if (IsMultiplayer()) RememberPlayerAndHost();
 }
 
 void CGameSetup::ShowStatusLine(const std::string& key, const std::vector<std::pair<std::string, std::string>>& values) {
@@ -597,25 +608,7 @@ void CGameSetup::StartGame() {
     Post(std::make_unique<CStartGame>());
 }
 
-// The players' rows of a multiplayer set-up come with the lobby; a single
-// player has none.
-void CGameSetup::RefreshPlayerList(const SPlayerInfo& /*player*/) {}
-void CGameSetup::OnPlayerConnected(const SPlayerInfo& /*player*/) {}
-void CGameSetup::OnPlayerLeft(const SPlayerInfo& /*player*/) {}
 void CGameSetup::RevertToSavedGame(bool /*clear*/) {}
-
-void CGameSetup::OnSessionEvent(int32_t code) {
-    switch (code) {
-        case 0:
-        case 8: return;
-        case 3:
-            if (m_connected != 1) return;
-            ShowStatusLine("SERVER_LOST");
-            m_connected = 0;
-            return;
-        default: KT7_LOG(LOG_ERROR) << "Unhandled network notification " << code << "\n"; return;
-    }
-}
 
 // --- play and launch ---------------------------------------------------------------------------------------
 

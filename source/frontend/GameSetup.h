@@ -32,7 +32,9 @@ class CFixedWindow;
 class CGameSetup;
 class CGui;
 class CGuiButton;
+class CHumanItem;
 class CKT7Application;
+class CListboxWidget;
 
 // One row of "bookmarks_list": the bookmark's name and date; its button
 // posts selectbookmark with the bookmark.
@@ -184,4 +186,32 @@ private:
     // by the button it hears.
     CButtonObserverGlue<CGameSetup> m_arrowGlue;
     void OnArrow(CButton& button);
+
+    // --- the players of a network game (GameSetupPlayers.cpp) ---------------
+public:
+    // The host's kick and ban: the machine dropped (banned first), its
+    // player removed on every machine and a line about it in every chat log.
+    void Kick(const SPlayerInfo& player);
+    void Ban(const SPlayerInfo& player);
+    // The row whose button was clicked (none: nothing).
+    void OnKickButton(CButton& button);
+    void OnBanButton(CButton& button);
+    // The rows of "multiplayer_list" in order (none without the list).
+    std::vector<CHumanItem*> GetPlayerRows() const;
+
+private:
+    CListboxWidget* GetPlayerList() const;
+    void UpdatePlayerCount();
+    // Every row deleted, its kick and ban buttons let go first.
+    void DropPlayerRows();
+    void DeleteRow(CHumanItem* row);
+    // "lastplayer" and a joiner's "lasthost" into settings.txt.
+    void RememberPlayerAndHost();
+    void PostLostPlayers(CSession& session);
+    void OpenKickedDialog(bool banned);
+    // The kick or ban of the row whose button it is.
+    void KickRowOf(CButton& button, bool ban);
+
+    CButtonObserverGlue<CGameSetup> m_kickGlue;
+    CButtonObserverGlue<CGameSetup> m_banGlue;
 };

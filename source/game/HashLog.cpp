@@ -157,3 +157,5 @@ std::string MakeSimulationHashLine(const CGameState& state) {
     return state.GetCurrentDate().ToString() + " crc " + crc + " seed " + std::to_string(GameRandomSeed) + " draws " +
            std::to_string(GameRandomDrawCount);
 }
+
+std::string MakeLaunchHashLine(const CGameState& state) { return "launch " + MakeSimulationHashLine(state); }

@@ -32,3 +32,5 @@ uint32_t HashSimulationGameState(const CGameState& state);
 
 // The hash log's line of the game's current day.
 std::string MakeSimulationHashLine(const CGameState& state);
+// The line of a network game's launch: "launch " and the day's line.
+std::string MakeLaunchHashLine(const CGameState& state);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/GameState.h"
+#include "frontend/MultiplayerMode.h"
 #include "game/HashLog.h"
 #include "session/Command.h"
 #include "session/Session.h"
@@ -34,6 +35,9 @@ std::string CProgramHashLog::Started(CGameState& state, CKT7Date& /*endDate*/) {
     if (!m_out.is_open()) m_out.open(m_file, std::ios::binary | std::ios::trunc);
     if (!m_out) return "kt7game: cannot write the hash log " + m_file;
     m_state = &state;
+    // A network game launched from the lobby: the state every machine
+    // starts from, before its first day (the machines' lines must agree).
+    if (GetMultiplayerMode() != MULTIPLAYER_MODE_SINGLE) m_out << MakeLaunchHashLine(state) << "\n" << std::flush;
     // Each line goes out whole at once: others may follow the log.
     state.SetTickObserver([this] { m_out << MakeSimulationHashLine(*m_state) << "\n" << std::flush; });
     return {};

@@ -29,7 +29,9 @@ private:
 
 // kt7game --hash-log FILE: kt7sim's hash line (HashLog.h) after every daily
 // tick of the game, windowed or headless, so a windowed run's orders can be
-// checked against kt7sim playing them.
+// checked against kt7sim playing them. A network game launched from the
+// lobby writes one more line first, at the launch ("launch " and the line
+// of the start date).
 class CProgramHashLog : public CHeadlessGameWatcher {
 public:
     explicit CProgramHashLog(std::string file) : m_file(std::move(file)) {}

@@ -48,6 +48,9 @@
 #include "gui/TextLabel.h"
 #include "ingame/InGameIdler.h"
 #include "ingame/KT7Idler.h"
+#include "ingame/PlayerOrders.h"
+#include "data/Reader.h"
+#include "data/TextLexer.h"
 #include "graphics/PieChart.h"
 #include "ledger/PieChartLedgerGraphical.h"
 #include "ledger/StatisticsLedger.h"
@@ -186,6 +189,7 @@ std::string HexColour(uint32_t colour) {
 void CollectShownTexts(const CGuiObject& element, std::vector<std::string>& texts) {
     if (const auto* text = dynamic_cast<const CInstantTextBox*>(&element)) texts.push_back(text->GetText());
     if (const auto* box = dynamic_cast<const CEditBox*>(&element)) texts.push_back(box->GetText());
+    if (const auto* check = dynamic_cast<const CCheckBox*>(&element)) texts.push_back(check->GetText());
     if (const auto* list = dynamic_cast<const CListboxWidget*>(&element)) {
         for (const CStandardlistboxItem* row : list->GetRows())
             if (row && row->GetWindow()) CollectShownTexts(*row->GetWindow(), texts);
@@ -604,6 +608,39 @@ void CUiScriptRun::AddFrameVerbs() {
     reader.AddVerb("lose", [](FWords words, std::ostream&, std::string& error) {
         if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
         GetGraphics()->GetDevice().SimulateDeviceLoss();
+        return true;
+    });
+    // "post TEXT": one command in the orders file's form (name = { ... }),
+    // posted through the current screen's session as its player would. The
+    // words are joined again, a word with blanks (or none) quoted.
+    reader.AddVerb("post", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1000, error)) return false;
+        std::string text;
+        for (size_t i = 1; i < words.size(); ++i) {
+            const std::string& word = words[i];
+            const bool quote = word.empty() || word.find_first_of(" \t") != std::string::npos;
+            text += (i > 1 ? " " : "") + (quote ? "\"" + word + "\"" : word);
+        }
+        const std::string entry = "1.1.1 = { " + text + " }";
+        CBlob bytes;
+        bytes.Append(entry.data(), entry.size());
+        CReader orderReader(std::make_unique<CTextLexer>(std::make_unique<CMemoryFile>(bytes, false, CFile::KIND_TEXT)),
+                            "post");
+        std::vector<SPlayerOrder> orders;
+        const size_t skipped = ReadPlayerOrderEntries(orderReader, orders);
+        if (skipped != 0 || orders.size() != 1) {
+            error = "post takes one command in the orders form: " + text;
+            return false;
+        }
+        const CGameState* state = GetGameState();
+        CKT7Idler* screen = state ? state->GetCurrentScreen() : nullptr;
+        CSession* session = screen && screen->GetSession() ? screen->GetSession() : GetSession();
+        if (!session) {
+            error = "post needs a session";
+            return false;
+        }
+        out << "post " << GetTokenText(orders.front().command->GetCommandType()) << "\n";
+        session->PostCommand(std::move(orders.front().command));
         return true;
     });
     // The screen's text commands, as the tutorial sends them.

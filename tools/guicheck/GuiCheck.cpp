@@ -696,6 +696,14 @@ const SHardWiredElements kHardWiredElements[] = {
     {"bookmark_entry", {"title", "date", "bookmark"}},
     {"option_window", {"monarch_box", "monarch_prev", "monarch_next", "advisor_box", "advisor_prev", "advisor_next", "leader_box", "leader_prev", "leader_next", "colonist_box", "colonist_prev", "colonist_next", "merchant_box", "merchant_prev", "merchant_next", "missionarie_box", "missionarie_prev", "missionarie_next", "inflation_box", "inflation_prev", "inflation_next", "sizeofcolonist_box", "sizeofcolonist_prev", "sizeofcolonist_next", "difficulty_box", "difficulty_prev", "difficulty_next", "aiaggressiveness_box", "aiaggressiveness_prev", "aiaggressiveness_next", "spread1_box", "spread1_prev", "spread1_next", "spread2_box", "spread2_prev", "spread2_next", "spy_box", "spy_prev", "spy_next", "luck_box", "luck_prev", "luck_next", "monarch", "close_button", "cancel_button"}},
     {"lobby_chat_text", {"messagelogtext"}},
+    // The multiplayer menu's windows and rows, and the lobby's player rows.
+    {"country_selection_panel/multiplayer_menu", {"host", "join", "join_direct", "scan", "metaserver", "back", "playername", "games"}},
+    {"country_selection_panel/multiplayer_connect_menu", {"info_list", "back"}},
+    {"naming_window", {"Title", "edit", "ok_host_button", "back_button"}},
+    {"local_game_entry", {"game"}},
+    {"connection_log_text", {"text"}},
+    {"multiplayer_entry", {"name", "player_shield", "save_progress"}},
+    {"multiplayer_entry_server", {"name", "player_shield", "save_progress", "button_kick", "button_ban"}},
 };
 
 // The chronicle's backdrop of every graphical culture type: "BG_" and the
