@@ -47,6 +47,8 @@ void KeepPlayerAddresses(SLaunchRecord& record, const CGameState& state, CSessio
     for (const SPlayerInfo& player : state.GetPlayers()) {
         if (player.machineId == -1 || player.machineId == session.GetMachineId()) continue;
         const uint32_t address = session.GetEndpoint().GetMachineAddress(player.machineId);
+        LogLine(LOG_MESSAGING_DEBUG, "ingamelobby", 22)
+            << "Player " << player.name << " of machine " << player.machineId << " plays from " << address;
         if (address != CNetworkEndpoint::kUnknownAddress) record.playerAddresses.push_back({player.name, address});
     }
 }
@@ -356,8 +358,11 @@ bool CIngameLobby::IsClaimAllowed(const std::string& name, int32_t senderMachine
     if (!IsAuthority() || senderMachineId == OwnMachineId() || senderMachineId == kAuthorityMachineId) return true;
     uint32_t kept = 0;
     const uint32_t from = m_session->GetEndpoint().GetMachineAddress(senderMachineId);
-    if (m_launch.FindPlayerAddress(name, kept) && from != CNetworkEndpoint::kUnknownAddress && from == kept)
-        return true;
+    const bool known = m_launch.FindPlayerAddress(name, kept);
+    if (known && from != CNetworkEndpoint::kUnknownAddress && from == kept) return true;
+    LogLine(LOG_MESSAGING_DEBUG, "ingamelobby", 21)
+        << "Machine " << senderMachineId << " at " << from << " speaks for " << name << ", who played from "
+        << (known ? std::to_string(kept) : std::string("nowhere known"));
     if (std::find(m_refusedMachines.begin(), m_refusedMachines.end(), senderMachineId) == m_refusedMachines.end())
         m_refusedMachines.push_back(senderMachineId);
     return false;

@@ -132,7 +132,8 @@ play)
       printf 'until-text ingame_lobby_window/chatlog "All players are here." 300\n'
       printf 'enabled ingame_lobby_window/start_button\n'
       printf 'click ingame_lobby_window/start_button\nframes 5\nvisible ingame_lobby_window\n'
-      printf 'key tab\nframes 2\ntext "hello all"\nframes 1\nkey enter\nuntil-text menubar/chat_list ": hello all" 120\n'
+      printf 'move 900 700\nframes 2\nkey tab\nframes 2\nvisible chat_window\ntext "hello all"\nframes 3\nkey enter\nframes 5\n'
+      printf 'element menubar/chat_list\n'
       printf 'click topbar/button_pause\ntext "++++"\nmove 900 700\nframes 100000\n'; } >host.txt
     for guest in bob:Bob:2 carl:Carl:3; do
         machine=${guest%%:*} rest=${guest#*:}
@@ -140,7 +141,7 @@ play)
           printf 'until-text ingame_lobby_window/chatlog "Looking for the host" 300\n'
           printf 'until-text ingame_lobby_window/chatlog "Connected to the host." 300\nvisible ingame_lobby_window/start_button\n'
           printf 'until-text ingame_lobby_window/chatlog "All players are here." 300\n'
-          printf 'until-text menubar/chat_list ": hello all" 300\nvisible ingame_lobby_window\nframes 100000\n'; } >"$machine.txt"
+          printf 'frames 100000\n'; } >"$machine.txt"
     done
     run host
     wait_for host.out 60 "^shown lobby" || fail "the host never showed its lobby: $(tail -n 5 host.out)"
@@ -158,8 +159,12 @@ play)
     for machine in bob carl; do
         grep -aq "^visible ingame_lobby_window/start_button no" "$machine.out" || fail "$machine shows the start"
     done
+    wait_for host.out 120 "^visible ingame_lobby_window no" || fail "the host's lobby stayed open"
+    # The chat line shows in the game's own chat, which hears it only once
+    # the lobby has closed.
     for machine in host bob carl; do
-        wait_for "$machine.out" 120 "^visible ingame_lobby_window no" || fail "$machine's lobby stayed open"
+        wait_for "$machine/logs/game.log" 120 "Alice(Kellunmark): hello all" ||
+            fail "the host's chat line never reached $machine: $(grep -a 'chat' "$machine.out" | head -n 3)"
     done
     agree host bob carl
     for machine in host bob carl; do
