@@ -622,7 +622,19 @@ bool CGameSetup::CanStart() const {
     return state && CanStartGame(*state, IsMultiplayer(), false);
 }
 
+void CGameSetup::KeepAddresses() {
+    // The in-game lobby takes each returning player only from the address
+    // the player plays from here.
+    CFrontEnd* owner = GetOwner();
+    CSession* session = GetSession();
+    const CGameState* state = GetGameState();
+    if (!owner || !session || !state || !IsMultiplayer() || !session->IsAuthority()) return;
+    SLaunchRecord record = owner->GetGameInfo();
+    if (KeepPlayerAddresses(record, *state, *session)) owner->SetGameInfo(record);
+}
+
 void CGameSetup::Update() {
+    KeepAddresses();
     if (const CGameState* state = GetGameState(); state && !(state->GetCurrentDate() == m_date)) {
         m_date = state->GetCurrentDate();
         UpdateDateLabels();
@@ -652,13 +664,7 @@ void CGameSetup::Update() {
 void CGameSetup::Launch() {
     CFrontEnd* owner = GetOwner();
     if (CSession* session = GetSession()) {
-        // The in-game lobby takes each returning player only from the
-        // address the player plays from here.
-        if (const CGameState* state = GetGameState(); owner && state && IsMultiplayer() && session->IsAuthority()) {
-            SLaunchRecord record = owner->GetGameInfo();
-            KeepPlayerAddresses(record, *state, *session);
-            owner->SetGameInfo(record);
-        }
+        KeepAddresses();
         session->RemoveObserver(this);
         session->Disconnect(3000);
     }

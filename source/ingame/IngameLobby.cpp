@@ -42,15 +42,24 @@ CListboxWidget* ListOf(CFixedWindow* window, const char* name) {
 
 }  // namespace
 
-void KeepPlayerAddresses(SLaunchRecord& record, const CGameState& state, CSession& session) {
-    record.playerAddresses.clear();
+bool KeepPlayerAddresses(SLaunchRecord& record, const CGameState& state, CSession& session) {
+    bool changed = false;
     for (const SPlayerInfo& player : state.GetPlayers()) {
         if (player.machineId == -1 || player.machineId == session.GetMachineId()) continue;
         const uint32_t address = session.GetEndpoint().GetMachineAddress(player.machineId);
+        if (address == CNetworkEndpoint::kUnknownAddress) continue;
+        auto kept = std::find_if(record.playerAddresses.begin(), record.playerAddresses.end(),
+                                 [&player](const SLaunchRecord::SPlayerAddress& entry) { return entry.name == player.name; });
+        if (kept != record.playerAddresses.end() && kept->address == address) continue;
         LogLine(LOG_MESSAGING_DEBUG, "ingamelobby", 22)
             << "Player " << player.name << " of machine " << player.machineId << " plays from " << address;
-        if (address != CNetworkEndpoint::kUnknownAddress) record.playerAddresses.push_back({player.name, address});
+        if (kept == record.playerAddresses.end())
+            record.playerAddresses.push_back({player.name, address});
+        else
+            kept->address = address;
+        changed = true;
     }
+    return changed;
 }
 
 // --- the player row ---------------------------------------------------------------------------------------

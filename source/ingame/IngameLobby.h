@@ -39,10 +39,12 @@ class CChatMessageObserverGlue;
 
 class CGameState;
 
-// At the launch, on the host: the address each other player's machine has
-// in the set-up session, kept in the record by the player's name (what was
-// kept before goes).
-void KeepPlayerAddresses(SLaunchRecord& record, const CGameState& state, CSession& session);
+// On the host while the set-up lobby runs: the address each other player's
+// machine has in the set-up session, kept in the record by the player's
+// name; a name kept before keeps its address while its machine is gone (the
+// joiners close their set-up sessions at the launch, maybe before the host
+// does). True when the record changed.
+bool KeepPlayerAddresses(SLaunchRecord& record, const CGameState& state, CSession& session);
 
 // One row of the player list ("ingame_multiplayer_entry"): the player's name,
 // shield and kick button. The row names its players entry by the player's
