@@ -35,10 +35,12 @@ stop_all() {
 trap stop_all EXIT
 trap 'stop_all; exit 1' INT TERM
 # wait_for FILE SECONDS PATTERN: the pattern shows in the file; false after
-# the seconds, or once the file's program (FILE NAME.out) has ended.
+# the seconds, or once the file's program has ended.
 wait_for() {
     tries=$(($2 * 10))
-    owner=$(basename "$1" .out)
+    # The program of NAME.out, NAME.hash or NAME/...
+    owner=${1%%/*}
+    owner=${owner%.*}
     while [ "$tries" -gt 0 ]; do
         grep -aq "$3" "$1" 2>/dev/null && return 0
         eval "owner_pid=\${pid_$owner:-}"

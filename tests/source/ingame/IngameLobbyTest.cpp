@@ -732,3 +732,20 @@ TEST(IngameLobbyAddressTest, DottedAddressesAsTheTransportReportsThem) {
         EXPECT_EQ(address, expected) << c.text;
     }
 }
+
+TEST_F(IngameLobbyTest, TheHostKeepsEachPlayersAddressAfterItsMachineHasGone) {
+    CSession setup("LobbySession", SESSION_MODE_HOST, std::make_unique<CLobbyEndpoint>(m_net));
+    SLaunchRecord record;
+    m_net.addresses = {{2, 0x0200007Fu}, {3, 0x0300007Fu}};
+    EXPECT_TRUE(KeepPlayerAddresses(record, m_game, setup));
+    EXPECT_FALSE(KeepPlayerAddresses(record, m_game, setup));
+    // Bob's machine closed its set-up session first; C changed machines.
+    m_net.addresses = {{3, 0x0500007Fu}};
+    EXPECT_TRUE(KeepPlayerAddresses(record, m_game, setup));
+    uint32_t address = 0;
+    EXPECT_FALSE(record.FindPlayerAddress("A", address));
+    ASSERT_TRUE(record.FindPlayerAddress("B", address));
+    EXPECT_EQ(address, 0x0200007Fu);
+    ASSERT_TRUE(record.FindPlayerAddress("C", address));
+    EXPECT_EQ(address, 0x0500007Fu);
+}
