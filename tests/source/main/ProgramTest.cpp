@@ -183,6 +183,7 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/ingamelobby.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/ledger.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/militaryviews.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/multiplayer.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/outliner.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/placement.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/provinceview.gui\r",
