@@ -51,7 +51,10 @@ CClientEndpoint::~CClientEndpoint() = default;
 void CClientEndpoint::MakeTransportHost(uint32_t incomingBandwidth, uint32_t outgoingBandwidth) {
     if (!m_transport) return;
     SNetHostDescription description;
-    description.bind = false;
+    // Bound to the address asked for, on a port the transport picks.
+    const uint32_t bindAddress = GetNetworkSettings().clientBindAddress;
+    description.bind = bindAddress != 0;
+    description.address = {bindAddress, 0};
     description.peerCount = 255;
     description.incomingBandwidth = incomingBandwidth;
     description.outgoingBandwidth = outgoingBandwidth;

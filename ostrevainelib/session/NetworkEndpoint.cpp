@@ -1,6 +1,7 @@
 #include "session/NetworkEndpoint.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "session/Command.h"
@@ -24,6 +25,29 @@ bool g_networkTransportInitialised = false;
 SNetworkSettings& GetNetworkSettings() {
     static SNetworkSettings settings;
     return settings;
+}
+
+bool ParseDottedAddress(const std::string& text, uint32_t& address) {
+    uint8_t bytes[4] = {};
+    size_t at = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (at >= text.size() || text[at] != '.') return false;
+            ++at;
+        }
+        int32_t value = 0;
+        size_t digits = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 4) {
+            value = value * 10 + (text[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0 || value > 255) return false;
+        bytes[part] = static_cast<uint8_t>(value);
+    }
+    if (at != text.size()) return false;
+    std::memcpy(&address, bytes, sizeof(address));
+    return true;
 }
 
 CNetworkEndpoint::CNetworkEndpoint(CSession* session, uint16_t port)

@@ -28,6 +28,10 @@ struct SNetworkSettings {
     // The set-up lobby's session port, and the in-game lobby's.
     uint16_t sessionPort = 1632;
     uint16_t lobbyPort = 1633;
+    // The local address a joining machine's transport binds to, as the
+    // transport reports addresses (network byte order); 0: any (machines
+    // on one host tell themselves apart by it).
+    uint32_t clientBindAddress = 0;
     // Connect: how long to look for the host, and then to wait for an answer
     // that decides the joining (seconds); the sleep between its steps.
     double connectFindSeconds = 3.0;
@@ -49,6 +53,10 @@ struct SNetworkSettings {
 
 // The process's network settings.
 SNetworkSettings& GetNetworkSettings();
+// Four dotted decimal numbers of 0 to 255 as the transport reports
+// addresses (the first number in the lowest byte of memory); false, the
+// address unchanged, for any other text.
+bool ParseDottedAddress(const std::string& text, uint32_t& address);
 
 class CNetworkEndpoint {
 public:

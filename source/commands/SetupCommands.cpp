@@ -228,12 +228,18 @@ void CPlayerConnected::ReadToken(CReader& reader, int32_t keyId) {
     }
 }
 
-bool CPlayerConnected::IsValidInGame() const { return dynamic_cast<CIngameLobby*>(FindObjectById(m_lobby)) != nullptr; }
+bool CPlayerConnected::IsValidInGame() const {
+    auto* lobby = dynamic_cast<CIngameLobbyInterface*>(FindObjectById(m_lobby));
+    return lobby && lobby->IsClaimAllowed(m_name, GetMachineId());
+}
 
-std::string CPlayerConnected::GetInvalidReason() const { return "the lobby it names is gone"; }
+std::string CPlayerConnected::GetInvalidReason() const {
+    if (!dynamic_cast<CIngameLobbyInterface*>(FindObjectById(m_lobby))) return "the lobby it names is gone";
+    return "it speaks for " + m_name + " from another address than the player's";
+}
 
 void CPlayerConnected::Execute() {
-    CIngameLobby* lobby = dynamic_cast<CIngameLobby*>(FindObjectById(m_lobby));
+    auto* lobby = dynamic_cast<CIngameLobbyInterface*>(FindObjectById(m_lobby));
     if (!lobby) return;
     if (m_arrived) {
         lobby->OnPlayerArrived(m_name, m_machineId);

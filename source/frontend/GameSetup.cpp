@@ -30,7 +30,9 @@
 #include "gui/TextLabel.h"
 #include "graphics/InstantText.h"
 #include "ingame/ChatSender.h"
+#include "ingame/IngameLobby.h"
 #include "ingame/InGameMessageLog.h"
+#include "ingame/LaunchRecord.h"
 #include "map/Province.h"
 #include "rules/Defines.h"
 #include "rules/GameView.h"
@@ -623,7 +625,19 @@ bool CGameSetup::CanStart() const {
     return state && CanStartGame(*state, IsMultiplayer(), m_saveTransferInProgress);
 }
 
+void CGameSetup::KeepAddresses() {
+    // The in-game lobby takes each returning player only from the address
+    // the player plays from here.
+    CFrontEnd* owner = GetOwner();
+    CSession* session = GetSession();
+    const CGameState* state = GetGameState();
+    if (!owner || !session || !state || !IsMultiplayer() || !session->IsAuthority()) return;
+    SLaunchRecord record = owner->GetGameInfo();
+    if (KeepPlayerAddresses(record, *state, *session)) owner->SetGameInfo(record);
+}
+
 void CGameSetup::Update() {
+    KeepAddresses();
     if (const CGameState* state = GetGameState(); state && !(state->GetCurrentDate() == m_date)) {
         m_date = state->GetCurrentDate();
         UpdateDateLabels();
@@ -654,6 +668,7 @@ void CGameSetup::Update() {
 void CGameSetup::Launch() {
     CFrontEnd* owner = GetOwner();
     if (CSession* session = GetSession()) {
+        KeepAddresses();
         session->RemoveObserver(this);
         session->Disconnect(3000);
     }

@@ -116,6 +116,9 @@ public:
     void RefreshOptionWindow();
     void UpdateSelectedCountryPanel();
     void Launch();
+    // The host's record of where each player plays from, for the in-game
+    // lobby (every frame: the joiners may leave before the host launches).
+    void KeepAddresses();
 
     // --- what the tests and the driver see ----------------------------------
     CFixedWindow* GetWindow() const { return m_window; }

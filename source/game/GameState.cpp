@@ -147,6 +147,20 @@ void CGameState::AddPlayer(const std::string& name, int32_t machineId) {
     m_playersChanged = true;
 }
 
+SPlayerInfo* CGameState::FindPlayerByName(const std::string& name) {
+    for (SPlayerInfo& player : m_players)
+        if (player.name == name) return &player;
+    return nullptr;
+}
+
+void CGameState::ReleaseMachineId(int32_t machineId) {
+    for (SPlayerInfo& player : m_players)
+        if (player.machineId == machineId) {
+            player.machineId = -1;
+            m_playersChanged = true;
+        }
+}
+
 void CGameState::RemovePlayer(int32_t machineId) {
     std::erase_if(m_players, [machineId](const SPlayerInfo& player) { return player.machineId == machineId; });
     m_playersChanged = true;

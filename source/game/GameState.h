@@ -118,6 +118,11 @@ public:
     const SPlayerInfo* GetLocalPlayer() const;
     void AddPlayer(const std::string& name, int32_t machineId);
     void RemovePlayer(int32_t machineId);
+    // The first entry of the name, or null (the in-game lobby knows its
+    // returning players by name: their machines are new).
+    SPlayerInfo* FindPlayerByName(const std::string& name);
+    // Every entry holding the machine id holds none (-1) from now on.
+    void ReleaseMachineId(int32_t machineId);
     bool HavePlayersChanged() const { return m_playersChanged; }
     void ClearPlayersChanged() { m_playersChanged = false; }
     // A player's country changed (set_controller).

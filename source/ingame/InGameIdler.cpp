@@ -34,6 +34,7 @@
 #include "ingame/Console.h"
 #include "ingame/FogOfWar.h"
 #include "ingame/GameLaunch.h"
+#include "ingame/IngameLobby.h"
 #include "ingame/GotoBox.h"
 #include "ingame/WarOverview.h"
 #include "ledger/StatisticsLedger.h"
@@ -155,7 +156,42 @@ void CInGameIdler::UpdateVisibility() { UpdatePlayerFogOfWar(GetPlayerTag()); }
 void CInGameIdler::StartGameSteps() {
     RunGameLaunch(m_application, *this, true);
     m_watchedDate = m_application.GetGameState()->GetCurrentDate();
-    if (m_multiplayer) OnStartGame();
+    // A game that waits in its lobby starts there.
+    if (m_multiplayer && !IsLobbyMode()) OnStartGame();
+}
+
+bool CInGameIdler::IsLobbyMode() const {
+    const int32_t mode = m_launch.configuration.GetBasicType();
+    return m_multiplayer && (mode == SESSION_MODE_CLIENT || mode == SESSION_MODE_HOST);
+}
+
+bool CInGameIdler::IsGameStartedInLobby() const { return !m_lobby || m_lobby->IsClosed(); }
+
+void CInGameIdler::StartGame() {
+    CKT7Idler::StartGame();
+    if (!m_lobby || m_lobby->IsClosed()) return;
+    OnStartGame();
+    m_lobby->Close();
+}
+
+void CInGameIdler::InstallSession(std::unique_ptr<CSession> session) {
+    CSession* installed = session.release();
+    m_application.SetSession(installed);
+    SetSession(installed);
+    ::SetSession(installed);
+}
+
+void CInGameIdler::CreateLobby() {
+    if (!m_chatBuffer) {
+        LogLine(LOG_ERROR, "kt7idler", 21) << "The in-game lobby needs the chat buffer";
+        return;
+    }
+    SIngameLobbyServices services;
+    services.version = m_application.GetVersion();
+    services.installSession = [this](std::unique_ptr<CSession> session) { InstallSession(std::move(session)); };
+    services.leave = [this] { m_lobbyLeaveRequested = true; };
+    m_lobby = std::make_unique<CIngameLobby>(*this, m_launch, *m_chatBuffer, std::move(services));
+    m_lobby->Show();
 }
 
 void CInGameIdler::OnStartGame() {
@@ -181,7 +217,7 @@ void CInGameIdler::HandleInput(CInputEvent& event) {
     } else if (IsKeyDown(event, kKeyF12)) {
         event.SetHandled();
         m_mapLookRequested = true;
-    } else if (IsKeyDown(event, kKeyTab) && !(m_menu && m_menu->IsVisible())) {
+    } else if (IsKeyDown(event, kKeyTab) && !(m_menu && m_menu->IsVisible()) && IsGameStartedInLobby()) {
         CFixedWindow* chat = m_menuBar ? m_menuBar->GetSubWindow("chat_window") : nullptr;
         if (chat && IsMultiplayer()) {
             // The key is the chat's: handed on to the GUI it would move the
@@ -264,9 +300,13 @@ void CInGameIdler::Enter() {
     SetLocalPause(true);
     if (!state.IsTutorial()) GetMessageHandler()->Enable();
     InstallMessageDispatcher();
-    // A single-player game plays through the local session from here on.
-    if (!m_multiplayer)
+    // A single-player game plays through the local session from here on; a
+    // networked one meets again in its lobby, paused until it starts.
+    if (!m_multiplayer) {
         if (CSession* session = GetSession()) session->Connect(0);
+    } else if (IsLobbyMode()) {
+        CreateLobby();
+    }
     m_terrainSounds = std::make_unique<CTerrainSounds>();
     m_terrainSounds->Start();
     // The player's fog from the start; the whole map is refreshed at the
@@ -491,9 +531,10 @@ void CInGameIdler::Update() {
     RunExits();
     UpdateMenuBarButtons();
     FollowSelectionWithViews();
-    // The chat hears its buffer from the first frame on (the in-game lobby,
-    // when it comes, holds it until the game starts there).
-    WireChat();
+    // The chat hears its buffer from the first frame on, or from the first
+    // after the game started in its lobby, whose window then goes.
+    if (m_lobby && m_lobby->IsClosed()) m_lobby->Hide();
+    if (IsGameStartedInLobby()) WireChat();
     m_logChanged = false;
     RunLedgerClose();
     UpdateWarList();
@@ -534,6 +575,7 @@ void CInGameIdler::WatchSettledDay(CGameState& state) {
 void CInGameIdler::UpdateOpenWindows() {
     if (m_console && m_console->IsOpen()) m_console->KeepOnTop();
     if (m_settingsScreen && m_settingsScreen->IsShown()) m_settingsScreen->Update();
+    if (m_lobby) m_lobby->Update();
     if (m_outliner) m_outliner->Update();
     if (m_gotoBox) m_gotoBox->Update();
 }
@@ -837,6 +879,7 @@ void CInGameIdler::ShutDownNetworkSession() {
     session->Update();
     // What watches the networked session lets go of it before it goes.
     m_multiplayerHandler.reset();
+    m_lobby.reset();
     // A session the application does not own stays with its owner; the
     // application's own then serves.
     if (m_application.GetSession() == session)
@@ -847,6 +890,14 @@ void CInGameIdler::ShutDownNetworkSession() {
 }
 
 void CInGameIdler::RunExits() {
+    if (m_lobbyLeaveRequested && !m_lobbyLeft) {
+        // The lobby's back button: a game never started has no reign for
+        // the chronicle to tell.
+        m_lobbyLeft = true;
+        ShutDownNetworkSession();
+        ReturnToFrontEnd();
+        return;
+    }
     if (m_gameOver && !m_gameOverDone) {
         m_gameOverDone = true;
         ShutDownNetworkSession();
@@ -1050,10 +1101,11 @@ void CInGameIdler::OnOutlinerConfigButton(CButton& /*button*/) {
 
 void CInGameIdler::OnPauseButton() {
     // A networked game pauses through the session, so that every machine
-    // stops at one point of the command stream (the in-game lobby, which
-    // would hold the start, comes later: its game counts as started).
+    // stops at one point of the command stream.
     CSession* session = GetSession();
     if (m_multiplayer && session) {
+        // Before the start in the lobby the game waits for its players.
+        if (!IsGameStartedInLobby()) return;
         const CGameState* state = GetGameState();
         const SPlayerInfo* player = state ? state->GetLocalPlayer() : nullptr;
         session->PostCommand(std::make_unique<CPauseGame>(player ? player->name : m_launch.playerName, false, false));
@@ -1152,6 +1204,8 @@ void CInGameIdler::Leave() {
     // The tutorial's windows go while the GUI holds them.
     StartTutorial(false, 0);
     m_multiplayerHandler.reset();
+    // The lobby hears the chat buffer and its session: it goes first.
+    m_lobby.reset();
     if (m_terrainSounds) m_terrainSounds->Stop();
     m_terrainSounds.reset();
     if (CGameGraphicsFactory* factory = GetGameGraphicsFactory(); factory && m_entered) factory->DeleteCityView();

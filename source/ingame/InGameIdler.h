@@ -51,6 +51,8 @@ class CGotoBox;
 class CWarOverview;
 class CStatisticsLedger;
 class CIngameSettingsScreen;
+class CIngameLobby;
+class CSession;
 class COutLiner;
 class CGuiObject;
 class CInGameProvincePanel;
@@ -155,6 +157,21 @@ public:
     // A networked game started: its lost players and server are handled
     // (CMultiplayerHandler) until the screen is left.
     void OnStartGame() override;
+    // startgame reached the screen: a game waiting in its lobby starts, and
+    // the lobby closes (its window goes at the next frame).
+    void StartGame() override;
+    // --- the in-game lobby ------------------------------------------------------------------------------------
+    // A networked game launched from the set-up lobby (its record names a
+    // session to host or join) waits in the in-game lobby until its host
+    // starts it; a networked game launched otherwise counts as started.
+    bool IsLobbyMode() const;
+    CIngameLobby* GetLobby() const { return m_lobby.get(); }
+    // No lobby, or the game started in it: the pause and the chat are the
+    // players' from then on.
+    bool IsGameStartedInLobby() const;
+    // The session becomes the screen's, the game's and the application's
+    // (which owns it; the one it replaces is deleted).
+    void InstallSession(std::unique_ptr<CSession> session);
     CMultiplayerHandler* GetMultiplayerHandler() const { return m_multiplayerHandler.get(); }
     // The terrain's ambience: started when entered (and after a device
     // reset), stepped by each rendered frame while the master volume is on.
@@ -930,6 +947,8 @@ private:
     // The message log, the message settings and the chat.
     void BuildMessageWindows();
     void WireChat();
+    // Enter's lobby over the paused game, shown at once.
+    void CreateLobby();
     void ReleaseMessageWindows();
     CFixedWindow* GetSubWindowOf(CFixedWindow* window, const char* name) const;
     bool m_logChanged = false;
@@ -939,6 +958,12 @@ private:
     std::unique_ptr<CButtonObserverGlue<CInGameIdler>> m_settingClosedObserver;
     std::unique_ptr<CMessageSettingWindow> m_openSettingWindow;
     std::unique_ptr<CChatBuffer> m_chatBuffer;
+    // The in-game lobby (made by Enter in lobby mode, deleted before the
+    // chat buffer and the sessions it hears) and its back button's request,
+    // which the frame's exits carry out.
+    std::unique_ptr<CIngameLobby> m_lobby;
+    bool m_lobbyLeaveRequested = false;
+    bool m_lobbyLeft = false;
     std::unique_ptr<CChatMessageObserver> m_chatObserver;
     std::unique_ptr<CTextBufferObserverGlue<CInGameIdler>> m_chatInputObserver;
     std::unique_ptr<CCheckBoxObserverGlue<CInGameIdler>> m_shieldCheckedObserver;

@@ -152,8 +152,10 @@ CLobbyInterface* FindLobby() { return dynamic_cast<CLobbyInterface*>(FindObjectB
 
 bool CKT7Idler::IsMultiplayer() const {
     if (!m_session) return false;
-    const int32_t type = m_session->GetSessionTypeCode();
-    return type == 2 || type == 3;
+    // By the session's mode: a session made from a configuration answers
+    // the configuration's own type (the lobbies' 6) to those who ask.
+    const int32_t mode = m_session->GetConfiguration().GetBasicType();
+    return mode == SESSION_MODE_CLIENT || mode == SESSION_MODE_HOST;
 }
 
 CCountryTag CKT7Idler::GetPlayerTag() const {

@@ -16,6 +16,9 @@ constexpr CId kLobbyId(28, 32);
 // The in-game chat buffer registers under this fixed id on every machine
 // (the chat commands name it); the in-game lobby shares that buffer.
 constexpr CId kInGameChatId(22, 27);
+// The in-game lobby registers under this fixed id on every machine (the
+// player-connected command names it).
+constexpr CId kIngameLobbyId(0, 38);
 
 // StartGame (the meta server's launch) comes from CLobbyLaunchInterface.
 class CLobbyInterface : public CLobbyLaunchInterface {
@@ -29,8 +32,16 @@ public:
 // The lobby while a game setup screen exists, else null.
 CLobbyInterface* FindLobby();
 
-class CIngameLobby : public CReferenceObject {
+// What the player-connected command reaches of the in-game lobby.
+class CIngameLobbyInterface : public CReferenceObject {
 public:
+    using CReferenceObject::CReferenceObject;
     virtual void OnPlayerArrived(const std::string& name, int32_t machineId) = 0;
     virtual void OnPlayerLeft(const std::string& name, int32_t machineId) = 0;
+    // Whether the sending machine may speak for the named player. A lobby
+    // that is not the authority takes every claim (its host checked it);
+    // the authority takes its own and those from the address the player
+    // played from in the set-up lobby, and bans and kicks the sender of
+    // any other at its next update.
+    virtual bool IsClaimAllowed(const std::string& name, int32_t senderMachineId) = 0;
 };

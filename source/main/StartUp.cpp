@@ -600,6 +600,10 @@ bool ParseProgramArguments(int argc, const char* const* argv, SProgramOptions& o
         }
         rest.push_back(argv[i]);
     }
+    if (uint32_t bound = 0; !options.bindAddress.empty() && !ParseDottedAddress(options.bindAddress, bound)) {
+        error = "--bind needs a local address of four dotted numbers, not " + options.bindAddress;
+        return false;
+    }
     if (!gameOption.empty() && !options.headless) {
         error = gameOption + " plays a headless game: it needs --headless";
         return false;
@@ -833,6 +837,9 @@ void ApplyNetworkOptions(const SProgramOptions& options) {
     }
     if (!options.discoveryBase.empty()) GetDiscoverySettings().base = options.discoveryBase;
     if (options.metaPort > 0) GetMetaServerSettings().port = static_cast<uint16_t>(options.metaPort);
+    uint32_t bound = 0;
+    if (!options.bindAddress.empty() && ParseDottedAddress(options.bindAddress, bound))
+        GetNetworkSettings().clientBindAddress = bound;
 }
 
 int RunProgram(const SProgramOptions& givenOptions, std::ostream& progress, std::ostream& debugOutput) {

@@ -386,6 +386,10 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"chat_message", "windowType", IsWindowGuiType},
     // A saved game's row of the set-up screen.
     {"savegameentry", "windowType", IsWindowGuiType},
+    // The in-game lobby: its window, a player's row and a chat row.
+    {"ingame_lobby_window", "windowType", IsWindowGuiType},
+    {"ingame_multiplayer_entry", "windowType", IsWindowGuiType},
+    {"ingame_lobby_chat_text", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a

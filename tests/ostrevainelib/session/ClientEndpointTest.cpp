@@ -123,6 +123,24 @@ TEST_F(ClientEndpointTest, BannedClientConnectsWithStateBanned) {
     EXPECT_EQ(m_host->GetMachines(), std::vector<int32_t>({1, 2}));
 }
 
+TEST_F(ClientEndpointTest, AJoiningMachineComesFromTheAddressItIsBoundTo) {
+    // Machines on one host tell themselves apart by their loopback address.
+    uint32_t bound = 0, plain = 0;
+    ASSERT_TRUE(ParseDottedAddress("127.0.0.2", bound));
+    ASSERT_TRUE(ParseDottedAddress("127.0.0.1", plain));
+    StartHost();
+    PumpWhileWaiting([&] { m_host->Update(); });
+    const uint32_t before = GetNetworkSettings().clientBindAddress;
+    GetNetworkSettings().clientBindAddress = bound;
+    CSession& first = NewClient(m_hostEndpoint->GetPort());
+    GetNetworkSettings().clientBindAddress = before;
+    ASSERT_TRUE(first.Connect(0));
+    CSession& second = NewClient(m_hostEndpoint->GetPort());
+    ASSERT_TRUE(second.Connect(0));
+    EXPECT_EQ(m_hostEndpoint->GetMachineAddress(2), bound);
+    EXPECT_EQ(m_hostEndpoint->GetMachineAddress(3), plain);
+}
+
 TEST_F(ClientEndpointTest, ProbeAnswersTheHostsTypeAndReportsAnotherVersion) {
     StartHost(MakeVersion("Ostrevaine", 3, 100));
     GetNetworkSettings().clock = [&] {

@@ -43,12 +43,13 @@ struct SRecordedMessage {
 // A transport host driven by the test: it records what reaches it.
 class CRawPeer {
 public:
-    // Bound to 127.0.0.1 on a free port (a scripted host), or unbound (a
-    // scripted client).
-    explicit CRawPeer(bool bound) {
+    // Bound to 127.0.0.1 (or the address given) on a free port (a scripted
+    // host, or a client that comes from there), or unbound (a scripted
+    // client).
+    explicit CRawPeer(bool bound, uint32_t address = 0) {
         SNetHostDescription description;
         description.bind = bound;
-        description.address = {LoopbackHost(), 0};
+        description.address = {address != 0 ? address : LoopbackHost(), 0};
         description.peerCount = 8;
         m_host = GetSystem()->GetNetTransport()->CreateHost(description);
     }

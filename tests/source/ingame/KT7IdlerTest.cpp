@@ -39,6 +39,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, KT7IdlerMultiplayerTest,
                                            SMultiplayerCase{"NoSession", -1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lobbies' sessions, made from their configurations, answer the probe
+// with the configuration's type (6, 7), yet are a host's and a client's.
+TEST(KT7IdlerMultiplayerTest, SessionsMadeFromConfigurationsFollowTheirBasicType) {
+    struct SCase {
+        int32_t type;
+        int32_t basicType;
+        bool multiplayer;
+    };
+    const SCase cases[] = {{6, SESSION_MODE_HOST, true}, {7, SESSION_MODE_CLIENT, true}, {5, SESSION_MODE_LOCAL, false}};
+    for (const SCase& c : cases) {
+        const CSession session(CSessionConfiguration("ingame_session", "127.0.0.1", 0, "game", 0, c.type, c.basicType,
+                                                     1, CVersion("")));
+        const CKT7Idler screen(const_cast<CSession*>(&session), [] { return 0.0; });
+        EXPECT_EQ(screen.IsMultiplayer(), c.multiplayer) << c.type;
+    }
+}
+
 }  // namespace
 
 // --- updateables -------------------------------------------------------------------------------------------

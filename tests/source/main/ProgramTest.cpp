@@ -180,6 +180,7 @@ TEST_F(ProgramTest, RunsEveryStepInOrderWithTheDemoMod) {
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/frontend.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/guidemo.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/ingame.gui\r",
+                              "Setup[kt7application:10]: Loaded GUI Definition File: interface/ingamelobby.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/ledger.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/metaserver.gui\r",
                               "Setup[kt7application:10]: Loaded GUI Definition File: interface/militaryviews.gui\r",

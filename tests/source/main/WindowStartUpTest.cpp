@@ -60,6 +60,22 @@ TEST(ProgramArgumentsTest, TheFramesOptionIsTakenOutOfTheCommandLine) {
     }
 }
 
+TEST(ProgramArgumentsTest, TheBindAddressMustBeFourDottedNumbers) {
+    struct SCase {
+        const char* value;
+        bool ok;
+    };
+    const SCase cases[] = {{"127.0.0.2", true}, {"127.0.0", false}, {"localhost", false}, {"300.0.0.1", false}};
+    for (const SCase& c : cases) {
+        const char* argv[] = {"kt7game", "--bind", c.value};
+        SProgramOptions options;
+        std::string error;
+        EXPECT_EQ(ParseProgramArguments(3, argv, options, error), c.ok) << c.value;
+        if (c.ok) EXPECT_EQ(options.bindAddress, c.value);
+        else EXPECT_EQ(error, std::string("--bind needs a local address of four dotted numbers, not ") + c.value);
+    }
+}
+
 TEST(ProgramArgumentsTest, TheDebugLogOptionIsTakenOutOfTheCommandLine) {
     const struct {
         std::vector<const char*> argv;
