@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FrontEndTestSupport.h"
 #include "commands/RegisterCommands.h"
 #include "country/CountryAccess.h"
 #include "frontend/FrontEnd.h"
@@ -56,25 +57,6 @@
 #include "system/WindowSystem.h"
 
 namespace {
-
-constexpr int32_t kFrontEndScreenWidth = 1024;
-constexpr int32_t kFrontEndScreenHeight = 768;
-
-// The program's factory with its graphics on a recording device.
-class CFrontEndDeviceFactory : public CGameGraphicsFactory {
-public:
-    std::unique_ptr<CGraphics> CreateGraphics() override {
-        return std::make_unique<CKT7Graphics>(
-            std::make_unique<CRecordingGraphicsDevice>(kFrontEndScreenWidth, kFrontEndScreenHeight),
-            kFrontEndScreenWidth, kFrontEndScreenHeight);
-    }
-    std::unique_ptr<CGraphics> CreateGraphics(void*, CGraphicsSettings&) override { return CreateGraphics(); }
-    bool ReadTypeFile(const std::string& path) override { return m_game->ReadTypeFile(path); }
-    void DrawNotice(const std::string& text) override { m_game->DrawNotice(text); }
-
-private:
-    std::unique_ptr<CGameGraphicsFactory> m_game = MakeKT7MapGraphicsFactory();
-};
 
 // A map whose pick answers the province the test names.
 class CPickedMap : public CRecordingGraphicalMap {
@@ -152,7 +134,7 @@ protected:
         m_dir.Enter();
         GetSettings() = CSettings();
         CFrontEnd::ScreenshotCooldown() = CFrontEnd::ScreenshotNoticeCountdown() = 0;
-        InstallGameGraphicsFactory(std::make_unique<CFrontEndDeviceFactory>());
+        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
     }
     void TearDown() override {
         if (m_frontEnd) m_frontEnd->Leave();

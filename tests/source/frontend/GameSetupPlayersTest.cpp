@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FrontEndTestSupport.h"
 #include "commands/ChatCommands.h"
 #include "commands/RegisterCommands.h"
 #include "commands/SetupCommands.h"
@@ -65,29 +66,6 @@ namespace game_setup_players {
 // The address the played sessions were made for.
 constexpr const char* kJoinedAddress = "10.2.2.2";
 
-std::string WriteCommandText(const CCommand& command) {
-    CBlob bytes;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
-        writer.SetDepth(1);
-        writer.WriteObject(command.GetCommandType(), command);
-    }
-    return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
-}
-
-class CPlayersDeviceFactory : public CGameGraphicsFactory {
-public:
-    std::unique_ptr<CGraphics> CreateGraphics() override {
-        return std::make_unique<CKT7Graphics>(std::make_unique<CRecordingGraphicsDevice>(1024, 768), 1024, 768);
-    }
-    std::unique_ptr<CGraphics> CreateGraphics(void*, CGraphicsSettings&) override { return CreateGraphics(); }
-    bool ReadTypeFile(const std::string& path) override { return m_game->ReadTypeFile(path); }
-    void DrawNotice(const std::string& text) override { m_game->DrawNotice(text); }
-
-private:
-    std::unique_ptr<CGameGraphicsFactory> m_game = MakeKT7MapGraphicsFactory();
-};
-
 // The game's order as a host gives it: what this machine posts comes back
 // at the next update stamped with its machine; the test queues the others'.
 class CPlayedEndpoint : public CNetworkEndpoint {
@@ -116,7 +94,7 @@ private:
 
 class CPlayersPosts : public CSession::CPostWatcher {
 public:
-    void OnPosted(const CCommand& command) override { posted.push_back(WriteCommandText(command)); }
+    void OnPosted(const CCommand& command) override { posted.push_back(FrontEndCommandText(command)); }
     std::vector<std::string> posted;
 };
 
@@ -126,7 +104,7 @@ protected:
         CopyGameData(m_dir);
         m_dir.Enter();
         GetSettings() = CSettings();
-        InstallGameGraphicsFactory(std::make_unique<CPlayersDeviceFactory>());
+        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
         SWorldHistorySummary summary;
         ASSERT_NO_FATAL_FAILURE(StartGeneratedHistoryWorld("tiny", m_dir, m_startUp, summary));
         StartGeneratedHistory();
@@ -303,8 +281,8 @@ TEST_F(GameSetupPlayersTest, KickDropsTheMachineAndBanListsItsAddressFirstThenBo
         EXPECT_EQ(m_calls, c.calls);
         const std::vector<std::string> posted = TakePosted();
         ASSERT_EQ(posted.size(), 2u);
-        EXPECT_EQ(Flat(posted[0]), Flat(WriteCommandText(CAddPlayer("Bertil", 2, false))));
-        EXPECT_EQ(Flat(posted[1]), Flat(WriteCommandText(CChatMessageCommand(
+        EXPECT_EQ(Flat(posted[0]), Flat(FrontEndCommandText(CAddPlayer("Bertil", 2, false))));
+        EXPECT_EQ(Flat(posted[1]), Flat(FrontEndCommandText(CChatMessageCommand(
                                        CSystemChatMessage(ViewText(c.key, {{"NAME", "Bertil"}})), CId(22, 26)))));
         Frame();
         EXPECT_EQ(Rows(), std::vector<std::string>{"Anna"});
@@ -331,8 +309,8 @@ TEST_F(GameSetupPlayersTest, LostMachinesArePostedByTheHostOnlyAndOnlyThoseWithA
         const std::vector<std::string> posted = TakePosted();
         ASSERT_EQ(posted.size(), c.posted);
         if (c.host) {
-            EXPECT_EQ(Flat(posted[0]), Flat(WriteCommandText(CAddPlayer("Cecilia", 3, false))));
-            EXPECT_EQ(Flat(posted[1]), Flat(WriteCommandText(CChatMessageCommand(
+            EXPECT_EQ(Flat(posted[0]), Flat(FrontEndCommandText(CAddPlayer("Cecilia", 3, false))));
+            EXPECT_EQ(Flat(posted[1]), Flat(FrontEndCommandText(CChatMessageCommand(
                                            CSystemChatMessage(ViewText("LOST_PLR") + " Cecilia"), CId(22, 26)))));
         }
         // Taken either way: the next loss tells only its own.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FrontEndTestSupport.h"
 #include "commands/FileTransferCommands.h"
 #include "commands/RegisterCommands.h"
 #include "commands/SetupCommands.h"
@@ -66,35 +67,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class CSavesDeviceFactory : public CGameGraphicsFactory {
-public:
-    std::unique_ptr<CGraphics> CreateGraphics() override {
-        return std::make_unique<CKT7Graphics>(std::make_unique<CRecordingGraphicsDevice>(1024, 768), 1024, 768);
-    }
-    std::unique_ptr<CGraphics> CreateGraphics(void*, CGraphicsSettings&) override { return CreateGraphics(); }
-    bool ReadTypeFile(const std::string& path) override { return m_game->ReadTypeFile(path); }
-    void DrawNotice(const std::string& text) override { m_game->DrawNotice(text); }
-
-private:
-    std::unique_ptr<CGameGraphicsFactory> m_game = MakeKT7MapGraphicsFactory();
-};
-
-class CSavesPosts : public CSession::CPostWatcher {
-public:
-    void OnPosted(const CCommand& command) override { posted.push_back(command.CloneCommand("")); }
-    std::vector<std::unique_ptr<CCommand>> posted;
-};
-
-std::string SavesCommandText(const CCommand& command) {
-    CBlob bytes;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
-        writer.SetDepth(1);
-        writer.WriteObject(command.GetCommandType(), command);
-    }
-    return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
-}
 
 CBlob SavesBlob(const std::string& text) {
     CBlob blob;
@@ -166,7 +138,7 @@ protected:
         CopyGameData(m_dir);
         m_dir.Enter();
         GetSettings() = CSettings();
-        InstallGameGraphicsFactory(std::make_unique<CSavesDeviceFactory>());
+        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
         SWorldHistorySummary summary;
         ASSERT_NO_FATAL_FAILURE(StartGeneratedHistoryWorld("tiny", m_dir, m_startUp, summary));
         StartGeneratedHistory();
@@ -315,7 +287,7 @@ protected:
     CNullKeyboard m_keyboard;
     std::unique_ptr<CFrontEnd> m_frontEnd;
     CGameSetup* m_setup = nullptr;
-    CSavesPosts m_posts;
+    CPostedCommands m_posts;
     std::vector<CFakeSendTransfer*> m_sends;
     bool m_failingSends = false;
     std::vector<CCountry*> m_countries;
@@ -413,8 +385,8 @@ TEST_F(GameSetupSavesTest, SinglePlayerLoadsTheCheckedSaveAndItsShieldThenPicksT
     ASSERT_EQ(PostedCount(KW_SET_CONTROLLER), 1u);
     for (const auto& command : m_posts.posted) {
         if (command->GetCommandType() != KW_SET_CONTROLLER) continue;
-        EXPECT_NE(SavesCommandText(*command).find(m_countries[1]->GetTag().GetText()), std::string::npos)
-            << SavesCommandText(*command);
+        EXPECT_NE(FrontEndCommandText(*command).find(m_countries[1]->GetTag().GetText()), std::string::npos)
+            << FrontEndCommandText(*command);
     }
     // The new-game tab drops the loaded game through the reset command.
     m_setup->ShowNewGameTab();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FrontEndTestSupport.h"
 #include "commands/ChatCommands.h"
 #include "commands/RegisterCommands.h"
 #include "commands/SetupCommands.h"
@@ -58,48 +59,13 @@
 
 namespace {
 
-// The command in its text form.
-std::string WriteCommandText(const CCommand& command) {
-    CBlob bytes;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
-        writer.SetDepth(1);
-        writer.WriteObject(command.GetCommandType(), command);
-    }
-    return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
-}
-
-class CSetupDeviceFactory : public CGameGraphicsFactory {
-public:
-    std::unique_ptr<CGraphics> CreateGraphics() override {
-        return std::make_unique<CKT7Graphics>(std::make_unique<CRecordingGraphicsDevice>(1024, 768), 1024, 768);
-    }
-    std::unique_ptr<CGraphics> CreateGraphics(void*, CGraphicsSettings&) override { return CreateGraphics(); }
-    bool ReadTypeFile(const std::string& path) override { return m_game->ReadTypeFile(path); }
-    void DrawNotice(const std::string& text) override { m_game->DrawNotice(text); }
-
-private:
-    std::unique_ptr<CGameGraphicsFactory> m_game = MakeKT7MapGraphicsFactory();
-};
-
-class CSetupPosts : public CSession::CPostWatcher {
-public:
-    void OnPosted(const CCommand& command) override { posted.push_back(command.CloneCommand("")); }
-    std::vector<int32_t> Types() const {
-        std::vector<int32_t> types;
-        for (const auto& command : posted) types.push_back(command->GetCommandType());
-        return types;
-    }
-    std::vector<std::unique_ptr<CCommand>> posted;
-};
-
 class GameSetupViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CopyGameData(m_dir);
         m_dir.Enter();
         GetSettings() = CSettings();
-        InstallGameGraphicsFactory(std::make_unique<CSetupDeviceFactory>());
+        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
         SWorldHistorySummary summary;
         ASSERT_NO_FATAL_FAILURE(StartGeneratedHistoryWorld("tiny", m_dir, m_startUp, summary));
         StartGeneratedHistory();
@@ -187,7 +153,7 @@ protected:
     CNullKeyboard m_keyboard;
     std::unique_ptr<CFrontEnd> m_frontEnd;
     CGameSetup* m_setup = nullptr;
-    CSetupPosts m_posts;
+    CPostedCommands m_posts;
 };
 
 TEST_F(GameSetupViewTest, SinglePlayerShowsTheNoticeHidesTheChatAndAddsMrHuman) {
@@ -199,7 +165,7 @@ TEST_F(GameSetupViewTest, SinglePlayerShowsTheNoticeHidesTheChatAndAddsMrHuman) 
     EXPECT_FALSE(m_setup->GetWindow()->GetListbox("chatlog")->IsVisible());
     const auto added = Posted(KW_ADDPLAYER);
     ASSERT_EQ(added.size(), 1u);
-    EXPECT_NE(WriteCommandText(*added[0]).find("\"MrHuman\""), std::string::npos);
+    EXPECT_NE(FrontEndCommandText(*added[0]).find("\"MrHuman\""), std::string::npos);
     for (const char* name : kDateButtonNames) EXPECT_EQ(Sub("datewidget")->GetButton(name)->GetState(), 0) << name;
     Frame();
     // No country yet: the ratings and religion at 1, the difficulty at 50.
@@ -239,14 +205,14 @@ TEST_F(GameSetupViewTest, ABookmarkMovesTheDateAndLaysOutItsShieldsInOneRow) {
     m_posts.posted.clear();
     shields[0]->Click();
     ASSERT_EQ(Posted(KW_SET_CONTROLLER).size(), 1u);
-    EXPECT_NE(WriteCommandText(*Posted(KW_SET_CONTROLLER)[0]).find(crowns.GetCountries()[0].GetText()),
+    EXPECT_NE(FrontEndCommandText(*Posted(KW_SET_CONTROLLER)[0]).find(crowns.GetCountries()[0].GetText()),
               std::string::npos);
     // The bookmark dated before the start starts on the first day.
     m_posts.posted.clear();
     m_setup->SelectBookmark(GetBookmarks()[1]);
     ASSERT_EQ(Posted(KW_SETHISTORICALDATE).size(), 1u);
-    EXPECT_EQ(WriteCommandText(*Posted(KW_SETHISTORICALDATE)[0]),
-              WriteCommandText(CSetHistoryDate(m_setup->GetEarliestDate())));
+    EXPECT_EQ(FrontEndCommandText(*Posted(KW_SETHISTORICALDATE)[0]),
+              FrontEndCommandText(CSetHistoryDate(m_setup->GetEarliestDate())));
     m_setup->ClearBookmark();
     EXPECT_TRUE(m_setup->GetBookmarkShields().empty());
     EXPECT_EQ(m_setup->GetBookmarkName(), "");
@@ -276,7 +242,7 @@ TEST_F(GameSetupViewTest, DateButtonsClampAndStillPostBothCommands) {
     // At the earliest date a day back clamps to the same date.
     m_setup->OnDateButton(*Sub("datewidget")->GetButton("day_down"));
     EXPECT_EQ(m_posts.Types(), (std::vector<int32_t>{KW_CLEARBOOKMARK, KW_SETHISTORICALDATE}));
-    EXPECT_EQ(WriteCommandText(*m_posts.posted[1]), WriteCommandText(CSetHistoryDate(m_setup->GetEarliestDate())));
+    EXPECT_EQ(FrontEndCommandText(*m_posts.posted[1]), FrontEndCommandText(CSetHistoryDate(m_setup->GetEarliestDate())));
     m_posts.posted.clear();
     m_setup->OnDateButton(*Sub("datewidget")->GetButton("year_up3"));
     Frame();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FrontEndTestSupport.h"
 #include "commands/RegisterCommands.h"
 #include "commands/SetupCommands.h"
 #include "country/CountryAccess.h"
@@ -47,26 +48,13 @@
 
 namespace {
 
-class CTutorialDeviceFactory : public CGameGraphicsFactory {
-public:
-    std::unique_ptr<CGraphics> CreateGraphics() override {
-        return std::make_unique<CKT7Graphics>(std::make_unique<CRecordingGraphicsDevice>(1024, 768), 1024, 768);
-    }
-    std::unique_ptr<CGraphics> CreateGraphics(void*, CGraphicsSettings&) override { return CreateGraphics(); }
-    bool ReadTypeFile(const std::string& path) override { return m_game->ReadTypeFile(path); }
-    void DrawNotice(const std::string& text) override { m_game->DrawNotice(text); }
-
-private:
-    std::unique_ptr<CGameGraphicsFactory> m_game = MakeKT7MapGraphicsFactory();
-};
-
 class TutorialScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CopyGameData(m_dir);
         m_dir.Enter();
         GetSettings() = CSettings();
-        InstallGameGraphicsFactory(std::make_unique<CTutorialDeviceFactory>());
+        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
     }
     void TearDown() override {
         if (m_frontEnd) m_frontEnd->Leave();
