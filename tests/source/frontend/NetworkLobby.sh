@@ -22,49 +22,10 @@
 # usage: NetworkLobby.sh KT7GAME WORLDGEN DATA WORK PORT CASE
 set -u
 kt7game=$1 worldgen=$2 data=$3 work=$4 port=$5 case=$6
-pids=
+script_name="network lobby ($case)"
+. "$(dirname "$0")/WindowedMachines.sh"
 
-fail() {
-    echo "network lobby ($case): $*" >&2
-    exit 1
-}
-stop_all() {
-    for pid in $pids; do kill "$pid" 2>/dev/null; done
-    for pid in $pids; do wait "$pid" 2>/dev/null; done
-    pids=
-}
-trap stop_all EXIT
-trap 'stop_all; exit 1' INT TERM
-wait_for() {
-    tries=$(($2 * 10))
-    while [ "$tries" -gt 0 ]; do
-        grep -aq "$3" "$1" 2>/dev/null && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
-# run NAME: kt7game playing NAME.txt in the folder NAME, in the background.
-run() {
-    eval "options=\${extra_$1:-}"
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$kt7game" --world "$1" --session-port "$port" $options \
-        --discovery-base "127.0.0." --fixed-clock 0.02 --ui-script "$1.txt" --debug-log "$1.debug" \
-        --hash-log "$1.hash" >"$1.out" 2>&1 &
-    pids="$pids $!"
-    eval "pid_$1=$!"
-}
-# finish NAME: waits for NAME's program, which must end well.
-finish() {
-    eval "wait \$pid_$1"
-    code=$?
-    [ "$code" -eq 0 ] || fail "$1 exited with $code: $(tail -n 5 "$1.out")"
-}
-
-rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
-cp -r "$data" "$work/world" || fail "cannot copy $data"
-rm -rf "$work/world/logs" "$work/world/save games" "$work/world/kt7game.lock" "$work/world"/settings.txt*
-"$worldgen" --size tiny --seed 1 --out "$work/world" >/dev/null || fail "worldgen failed"
-cd "$work" || fail "cannot enter $work"
+lay_out_tiny_world
 machines="host join"
 for machine in $machines; do cp -r world "$machine" || fail "cannot copy the world"; done
 rm -rf world

@@ -18,48 +18,13 @@
 # usage: NetworkSaves.sh KT7GAME KT7SIM WORLDGEN DATA WORK PORT CASE
 set -u
 kt7game=$1 kt7sim=$2 worldgen=$3 data=$4 work=$5 port=$6 case=$7
-pids=
-
-fail() {
-    echo "network saves ($case): $*" >&2
-    exit 1
-}
-stop_all() {
-    for pid in $pids; do kill "$pid" 2>/dev/null; done
-    pids=
-}
-trap stop_all EXIT
-trap 'stop_all; exit 1' INT TERM
-wait_for() {
-    tries=$(($2 * 10))
-    while [ "$tries" -gt 0 ]; do
-        grep -aq "$3" "$1" 2>/dev/null && return 0
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
-run() {
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$kt7game" --world "$1" --session-port "$port" \
-        --discovery-base "127.0.0." --fixed-clock 0.02 --ui-script "$1.txt" --debug-log "$1.debug" \
-        --hash-log "$1.hash" >"$1.out" 2>&1 &
-    pids="$pids $!"
-    eval "pid_$1=$!"
-}
-finish() {
-    eval "wait \$pid_$1"
-    code=$?
-    [ "$code" -eq 0 ] || fail "$1 exited with $code: $(tail -n 5 "$1.out")"
-}
+script_name="network saves ($case)"
+. "$(dirname "$0")/WindowedMachines.sh"
 byte_sum() {
     od -An -v -tu1 "$1" | awk '{ for (i = 1; i <= NF; i++) s += $i } END { print s }'
 }
 
-rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
-cp -r "$data" "$work/world" || fail "cannot copy $data"
-rm -rf "$work/world/logs" "$work/world/save games" "$work/world/kt7game.lock" "$work/world"/settings.txt*
-"$worldgen" --size tiny --seed 1 --out "$work/world" >/dev/null || fail "worldgen failed"
-cd "$work" || fail "cannot enter $work"
+lay_out_tiny_world
 for machine in host join; do
     cp -r world "$machine" || fail "cannot copy the world"
     mkdir -p "$machine/save games"

@@ -22,60 +22,12 @@
 set -u
 kt7game=$1 worldgen=$2 data=$3 work=$4 port=$5 case=$6
 stranger=${7:-} filter=${8:-}
-pids=
-
-fail() {
-    echo "in-game lobby ($case): $*" >&2
-    exit 1
-}
-stop_all() {
-    for pid in $pids; do kill "$pid" 2>/dev/null; done
-    pids=
-}
-trap stop_all EXIT
-trap 'stop_all; exit 1' INT TERM
-# wait_for FILE SECONDS PATTERN: the pattern shows in the file; false after
-# the seconds, or once the file's program has ended.
-wait_for() {
-    tries=$(($2 * 10))
-    # The program of NAME.out, NAME.hash or NAME/...
-    owner=${1%%/*}
-    owner=${owner%.*}
-    while [ "$tries" -gt 0 ]; do
-        grep -aq "$3" "$1" 2>/dev/null && return 0
-        eval "owner_pid=\${pid_$owner:-}"
-        if [ -n "$owner_pid" ] && ! kill -0 "$owner_pid" 2>/dev/null; then
-            grep -aq "$3" "$1" 2>/dev/null
-            return
-        fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
-# run NAME [ADDRESS]: kt7game playing NAME.txt in the folder NAME, bound to
-# ADDRESS when given, in the background.
-run() {
-    bind=
-    [ $# -gt 1 ] && bind="--bind $2"
-    # shellcheck disable=SC2086
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$kt7game" --world "$1" --session-port "$port" $bind \
-        --fixed-clock 0.02 --ui-script "$1.txt" --debug-log "$1.debug" --hash-log "$1.hash" >"$1.out" 2>&1 &
-    pids="$pids $!"
-    eval "pid_$1=$!"
-}
-finish() {
-    eval "wait \$pid_$1"
-    code=$?
-    [ "$code" -eq 0 ] || fail "$1 exited with $code: $(tail -n 5 "$1.out")"
-}
+script_name="in-game lobby ($case)"
+. "$(dirname "$0")/../frontend/WindowedMachines.sh"
 now() { date +%s.%N; }
 seconds() { echo "$1 $2" | awk '{ printf "%.1f", $2 - $1 }'; }
 
-rm -rf "$work" && mkdir -p "$work" || fail "cannot make $work"
-cp -r "$data" "$work/world" || fail "cannot copy $data"
-rm -rf "$work/world/logs" "$work/world/save games" "$work/world/kt7game.lock" "$work/world"/settings.txt*
-"$worldgen" --size tiny --seed 1 --out "$work/world" >/dev/null || fail "worldgen failed"
+lay_out_tiny_world
 # The tiny world's Holmgard holds no province: the first bookmark's third
 # country is one that does, for the third player.
 sed 's/country = "HOL"/country = "VEL"/' "$work/world/common/bookmarks.txt" >"$work/bookmarks.txt" &&
@@ -147,8 +99,8 @@ play)
     done
     run host
     wait_for host.out 60 "^shown lobby" || fail "the host never showed its lobby: $(tail -n 5 host.out)"
-    run bob 127.0.0.2
-    run carl 127.0.0.3
+    run bob --bind 127.0.0.2
+    run carl --bind 127.0.0.3
     wait_for host.out 300 "^shown ingame_lobby_window" || fail "the host never launched: $(tail -n 5 host.out)"
     launched=$(now)
     for machine in host bob carl; do
@@ -192,10 +144,10 @@ lost)
     done
     run host
     wait_for host.out 60 "^shown lobby" || fail "the host never showed its lobby: $(tail -n 5 host.out)"
-    run bob 127.0.0.2
+    run bob --bind 127.0.0.2
     # Carl joins second: his row is the third.
     wait_for host.out 300 "^text lobby/multiplayer Bob" || fail "Bob never joined: $(tail -n 5 bob.out)"
-    run carl 127.0.0.3
+    run carl --bind 127.0.0.3
     for machine in host bob carl; do
         wait_for "$machine.out" 300 "^text ingame_lobby_window/chatlog All players are here." ||
             fail "$machine never saw all players back: $(tail -n 5 "$machine.out")"
@@ -223,7 +175,7 @@ stranger)
       printf 'until-text ingame_lobby_window/chatlog "All players are here." 400\nframes 5\n'; } >bob.txt
     run host
     wait_for host.out 60 "^shown lobby" || fail "the host never showed its lobby: $(tail -n 5 host.out)"
-    run bob 127.0.0.2
+    run bob --bind 127.0.0.2
     wait_for host.out 300 "^text ingame_lobby_window/chatlog Waiting for the players" || fail "the host never waited"
     KT7_STRANGER_PORT=$((port + 1)) KT7_STRANGER_NAME=Bob "$stranger" --gtest_also_run_disabled_tests \
         --gtest_filter="$filter" >stranger.out 2>&1 || fail "the stranger was not turned away: $(tail -n 20 stranger.out)"
