@@ -150,24 +150,12 @@ protected:
     // The tiny world with its history, the application with the graphics
     // and the interface, the starting game state.
     void StartWorld() {
-        SWorldHistorySummary summary;
-        ASSERT_NO_FATAL_FAILURE(StartGeneratedHistoryWorld("tiny", m_dir, m_startUp, summary));
-        StartGeneratedHistory();
-        RegisterCommands();
-        SetWindowSystem(std::make_unique<CNullWindowSystem>());
-        m_startUp.CreateApplication();
-        m_startUp.InitGraphics();
-        m_startUp.LoadInterfaceFiles();
-        SetUpStartingGameState();
-        InstallGraphicalMap(&m_map);
+        ASSERT_NO_FATAL_FAILURE(StartFrontEndWorld(m_dir, m_startUp, m_map, false));
         SetMusic(std::make_unique<CStateMusic>());
     }
     // The front end made and entered as the application's switch does it.
     void EnterFrontEnd() {
-        m_frontEnd = std::make_unique<CFrontEnd>(App());
-        GetMap()->SetIdler(m_frontEnd.get());
-        m_frontEnd->Attach(&m_mouse, &m_keyboard);
-        m_frontEnd->Enter();
+        m_frontEnd = ::EnterFrontEnd(App(), m_mouse, m_keyboard);
     }
     void Start() {
         ASSERT_NO_FATAL_FAILURE(StartWorld());

@@ -1,19 +1,33 @@
 #pragma once
 // What the front end's tests share: the game's graphics on the recording
-// device, the orders a screen posts and their text form.
+// device, the tiny world started as the program starts it, the front end
+// entered, the orders a screen posts and their text form.
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "commands/RegisterCommands.h"
 #include "core/Blob.h"
 #include "core/MemoryFile.h"
 #include "data/Writer.h"
+#include "frontend/FrontEnd.h"
 #include "game/GameGraphicsFactory.h"
 #include "graphics/RecordingGraphicsDevice.h"
+#include "main/ApplicationInit.h"
+#include "main/StartUp.h"
+#include "map/GraphicalMap.h"
+#include "map/Map.h"
 #include "mapview/KT7GraphicalMapFactory.h"
 #include "mapview/KT7Graphics.h"
 #include "session/Command.h"
 #include "session/Session.h"
+#include "source/main/GeneratedHistoryStart.h"
+#include "support/TempDir.h"
+#include "system/Input.h"
+#include "system/WindowSystem.h"
 
 // The game's graphics factory with a 1024 x 768 recording device in place of
 // a window's.
@@ -52,3 +66,32 @@ public:
     }
     std::vector<std::unique_ptr<CCommand>> posted;
 };
+
+// The tiny world with its history, the game's commands, the application with
+// its graphics and interface (`beforeInterface` runs just before the
+// interface files are read), the bookmarks when asked for, the starting game
+// state, and the map installed. Wrap the call in ASSERT_NO_FATAL_FAILURE.
+inline void StartFrontEndWorld(const TempDir& dir, CStartUp& startUp, CGraphicalMap& map, bool bookmarks,
+                               const std::function<void()>& beforeInterface = {}) {
+    SWorldHistorySummary summary;
+    ASSERT_NO_FATAL_FAILURE(StartGeneratedHistoryWorld("tiny", dir, startUp, summary));
+    StartGeneratedHistory();
+    RegisterCommands();
+    SetWindowSystem(std::make_unique<CNullWindowSystem>());
+    startUp.CreateApplication();
+    startUp.InitGraphics();
+    if (beforeInterface) beforeInterface();
+    startUp.LoadInterfaceFiles();
+    if (bookmarks) LoadBookmarkFile();
+    SetUpStartingGameState();
+    InstallGraphicalMap(&map);
+}
+
+// The front end made and entered as the application's switch does it.
+inline std::unique_ptr<CFrontEnd> EnterFrontEnd(CKT7Application& application, CMouse& mouse, CKeyboard& keyboard) {
+    auto frontEnd = std::make_unique<CFrontEnd>(application);
+    GetMap()->SetIdler(frontEnd.get());
+    frontEnd->Attach(&mouse, &keyboard);
+    frontEnd->Enter();
+    return frontEnd;
+}

@@ -67,20 +67,8 @@ protected:
         ClearWarsAndAccess();
     }
     void Start() {
-        SWorldHistorySummary summary;
-        ASSERT_NO_FATAL_FAILURE(StartGeneratedHistoryWorld("tiny", m_dir, m_startUp, summary));
-        StartGeneratedHistory();
-        RegisterCommands();
-        SetWindowSystem(std::make_unique<CNullWindowSystem>());
-        m_startUp.CreateApplication();
-        m_startUp.InitGraphics();
-        m_startUp.LoadInterfaceFiles();
-        SetUpStartingGameState();
-        InstallGraphicalMap(&m_map);
-        m_frontEnd = std::make_unique<CFrontEnd>(App());
-        GetMap()->SetIdler(m_frontEnd.get());
-        m_frontEnd->Attach(&m_mouse, &m_keyboard);
-        m_frontEnd->Enter();
+        ASSERT_NO_FATAL_FAILURE(StartFrontEndWorld(m_dir, m_startUp, m_map, false));
+        m_frontEnd = EnterFrontEnd(App(), m_mouse, m_keyboard);
         m_frontEnd->SetSession(m_session.Get());
         m_frontEnd->ShowView(CFrontEnd::VIEW_TUTORIAL);
     }
