@@ -303,36 +303,26 @@ void CUiScriptRun::AddVerbs() {
     });
     // "until-text WINDOW/ELEMENT TEXT SECONDS": frames pass until the element
     // (a label, an edit box, a list's rows, a window's texts) shows a text
-    // containing TEXT; after SECONDS of wall time the script fails.
-    reader.AddVerb("until-text", [this](FWords words, std::ostream&, std::string& error) {
-        double seconds = 0.0;
-        if (!CScriptReader::HasValues(words, 3, 3, error)) return false;
-        if (!CScriptReader::ParseNumber(words[3], seconds) || !(seconds > 0.0)) {
-            error = "until-text takes an element, a text and the seconds to wait";
-            return false;
-        }
-        m_textElement = words[1];
-        m_awaitedText = words[2];
-        m_textDeadline = SteadySeconds() + seconds;
-        m_textGone = false;
-        return true;
-    });
-    // "until-no-text WINDOW/ELEMENT TEXT SECONDS": frames pass until the
-    // shown element no longer shows TEXT (a list's row gone); after SECONDS
-    // of wall time the script fails.
-    reader.AddVerb("until-no-text", [this](FWords words, std::ostream&, std::string& error) {
-        double seconds = 0.0;
-        if (!CScriptReader::HasValues(words, 3, 3, error)) return false;
-        if (!CScriptReader::ParseNumber(words[3], seconds) || !(seconds > 0.0)) {
-            error = "until-no-text takes an element, a text and the seconds to wait";
-            return false;
-        }
-        m_textElement = words[1];
-        m_awaitedText = words[2];
-        m_textDeadline = SteadySeconds() + seconds;
-        m_textGone = true;
-        return true;
-    });
+    // containing TEXT; "until-no-text" until the shown element no longer
+    // shows it (a list's row gone). After SECONDS of wall time the script
+    // fails.
+    for (const auto& [verb, gone] : {std::pair<const char*, bool>{"until-text", false}, {"until-no-text", true}}) {
+        const std::string name = verb;
+        const bool awaitGone = gone;
+        reader.AddVerb(name, [this, name, awaitGone](FWords words, std::ostream&, std::string& error) {
+            double seconds = 0.0;
+            if (!CScriptReader::HasValues(words, 3, 3, error)) return false;
+            if (!CScriptReader::ParseNumber(words[3], seconds) || !(seconds > 0.0)) {
+                error = name + " takes an element, a text and the seconds to wait";
+                return false;
+            }
+            m_textElement = words[1];
+            m_awaitedText = words[2];
+            m_textDeadline = SteadySeconds() + seconds;
+            m_textGone = awaitGone;
+            return true;
+        });
+    }
     // "click-row WINDOW/LIST TEXT": a click on the first row of the shown
     // list whose texts contain TEXT.
     reader.AddVerb("click-row", [this](FWords words, std::ostream& out, std::string& error) {
