@@ -75,10 +75,6 @@ endif()
 # Two games in one process: the first resigned from the menu (the chronicle,
 # whose Exit returns to the front end), the second played to the end date; a fresh
 # process plays the same game.
-file(STRINGS ${DATA}/common/defines.txt start_line REGEX "^[ \t]*start_date[ \t]*=")
-string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" start "${start_line}")
-math(EXPR end_month "${CMAKE_MATCH_2} + 1")
-set(end_date "${CMAKE_MATCH_1}.${end_month}.${CMAKE_MATCH_3}")
 set(play_to_the_end_game "${single_player_play}${play_to_the_end}")
 file(WRITE ${WORK}/twice.txt
 "until-shown mainmenu_panel 1

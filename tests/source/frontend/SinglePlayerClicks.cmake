@@ -3,7 +3,8 @@
 # (single player, then set_up_play), set_up_play (on the set-up screen: the
 # first bookmark, its first shield, play, until the in-game screen shows) and
 # play_to_the_end (the pause lifted at the fastest speed, until the end-date
-# dialog, which --until brings).
+# dialog, which --until brings); end_date, a month after the defines' start
+# date (DATA's), the --until of such a game.
 set(set_up_play
 "until-shown lobby 50
 click bookmark_entry#1/bookmark
@@ -21,3 +22,8 @@ move 900 700
 until-shown endgame_dialog 5000
 frames 30
 ")
+
+file(STRINGS ${DATA}/common/defines.txt start_line REGEX "^[ \t]*start_date[ \t]*=")
+string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" start "${start_line}")
+math(EXPR end_month "${CMAKE_MATCH_2} + 1")
+set(end_date "${CMAKE_MATCH_1}.${end_month}.${CMAKE_MATCH_3}")

@@ -55,10 +55,6 @@ function(run_tutorial what world script out)
   set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
-file(STRINGS ${DATA}/common/defines.txt start_line REGEX "^[ \t]*start_date[ \t]*=")
-string(REGEX MATCH "([0-9]+)\\.([0-9]+)\\.([0-9]+)" start "${start_line}")
-math(EXPR end_month "${CMAKE_MATCH_2} + 1")
-set(end_date "${CMAKE_MATCH_1}.${end_month}.${CMAKE_MATCH_3}")
 set(thirty_days "${single_player_play}${play_to_the_end}log\n")
 
 file(WRITE ${WORK}/tutorial.txt
