@@ -51,8 +51,6 @@ constexpr CId kSetupChatBufferId(22, 26);
 // The switches of the map modes the set-up screen allows, and its mode.
 constexpr uint32_t kSetupMapMask = 0xFF9A;
 constexpr int32_t kSetupMapMode = 2;
-// The chat log's rows are laid out this much narrower than their text box.
-constexpr int32_t kChatLayoutMargin = 10;
 // The local sessions the screen makes: the launch's and the menus' own.
 constexpr int32_t kLocalSessionPort = 666;
 
@@ -554,26 +552,10 @@ void CGameSetup::AddChatMessage(const CChatMessage& message) {
     CListboxWidget* list = m_window ? m_window->GetListbox("chatlog") : nullptr;
     if (!list) return;
     CGui* gui = GetGui();
-    std::vector<std::string> lines;
-    {
-        CStandardlistboxItem measure(gui, nullptr, "lobby_chat_text");
-        const CInstantTextBox* box = measure.GetWindow() ? measure.GetWindow()->GetInstantTextBox("messagelogtext") : nullptr;
-        const CFont* font = box && box->GetTextObject() ? box->GetTextObject()->GetFont() : nullptr;
-        lines = LayOutScreenLines(message.GetText(), font, box ? box->GetMaxWidth() - kChatLayoutMargin : 0);
-    }
-    for (const std::string& line : lines) {
-        auto* row = new CStandardlistboxItem(gui, nullptr, "lobby_chat_text");
-        SetBoxText(row->GetWindow(), "messagelogtext", line);
-        list->AddRow(row, true);
-    }
+    if (!gui) return;
     // However many lines the message had, the log keeps its last rows only.
-    const size_t limit = m_chatBuffer ? m_chatBuffer->GetMessageLimit() : kChatLineLimit;
-    while (list->GetRowCount() > limit) {
-        CStandardlistboxItem* oldest = list->GetRows().front();
-        list->RemoveRow(oldest, false);
-        delete oldest;
-    }
-    list->Layout();
+    AddChatLogRows(*gui, *list, "lobby_chat_text", message.GetText(),
+                   m_chatBuffer ? m_chatBuffer->GetMessageLimit() : kChatLineLimit);
     ShowElement(list, m_window->IsVisible() && IsMultiplayer());
     m_window->SetTag(kScreenContext);
 }

@@ -7,11 +7,13 @@
 
 #include "country/MessageHandler.h"
 #include "graphics/Graphics.h"
+#include "graphics/InstantText.h"
 #include "graphics/TextWrap.h"
 #include "gui/Button.h"
 #include "gui/ChatBuffer.h"
 #include "gui/EditBox.h"
 #include "gui/Gui.h"
+#include "gui/InstantTextBox.h"
 #include "gui/FixedWindow.h"
 #include "gui/ScrollingListbox.h"
 #include "gui/Scrollbar.h"
@@ -61,6 +63,30 @@ std::vector<std::string> LayOutScreenLines(const std::string& text, const CFont*
         start = feed + 1;
     }
     return lines;
+}
+
+void AddChatLogRows(CGui& gui, CListboxWidget& list, const char* rowType, const std::string& text, size_t limit) {
+    // The layout box's margin inside the label the line is measured for.
+    constexpr int32_t kMargin = 10;
+    std::vector<std::string> lines;
+    {
+        CStandardlistboxItem measure(&gui, nullptr, rowType);
+        const CInstantTextBox* box = measure.GetWindow() ? measure.GetWindow()->GetInstantTextBox("messagelogtext") : nullptr;
+        const CFont* font = box && box->GetTextObject() ? box->GetTextObject()->GetFont() : nullptr;
+        lines = LayOutScreenLines(text, font, box ? box->GetMaxWidth() - kMargin : 0);
+    }
+    for (const std::string& line : lines) {
+        auto* row = new CStandardlistboxItem(&gui, nullptr, rowType);
+        if (CInstantTextBox* shown = row->GetWindow() ? row->GetWindow()->GetInstantTextBox("messagelogtext") : nullptr)
+            shown->SetText(line);
+        list.AddRow(row, false);
+    }
+    while (list.GetRowCount() > limit) {
+        CStandardlistboxItem* oldest = list.GetRows().front();
+        list.RemoveRow(oldest, false);
+        delete oldest;
+    }
+    list.Layout();
 }
 
 CListboxWidget* CInGameIdler::GetMessageLog() const {

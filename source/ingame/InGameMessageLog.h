@@ -10,6 +10,8 @@
 #include "gui/StandardListboxItem.h"
 
 class CButton;
+class CGui;
+class CListboxWidget;
 class CFont;
 class CMessage;
 
@@ -29,3 +31,8 @@ private:
 // The text laid out in the font within the width, then cut at every line
 // feed (a final line feed leaves no empty line behind it).
 std::vector<std::string> LayOutScreenLines(const std::string& text, const CFont* font, int32_t width);
+
+// The chat lobbies' log: the text as rows of the row type, laid out as its
+// "messagelogtext" shows them in a box 10 narrower, the oldest rows given
+// way beyond the limit; the list is laid out again.
+void AddChatLogRows(CGui& gui, CListboxWidget& list, const char* rowType, const std::string& text, size_t limit);

@@ -497,27 +497,7 @@ void CIngameLobby::OnChat(const CChatMessage& message) {
     Trace(20) << "Onchat:Local player is " << LocalLine();
     CListboxWidget* list = ListOf(m_window, "chatlog");
     if (!list) return;
-    CGui& gui = m_screen.GetGui();
-    std::vector<std::string> lines;
-    {
-        CStandardlistboxItem measure(&gui, nullptr, "ingame_lobby_chat_text");
-        CInstantTextBox* box = measure.GetWindow() ? measure.GetWindow()->GetInstantTextBox("messagelogtext") : nullptr;
-        const CFont* font = box && box->GetTextObject() ? box->GetTextObject()->GetFont() : nullptr;
-        lines = LayOutScreenLines(message.GetText(), font, box ? box->GetMaxWidth() - kChatLayoutMargin : 0);
-    }
-    for (const std::string& line : lines) {
-        auto* row = new CStandardlistboxItem(&gui, nullptr, "ingame_lobby_chat_text");
-        if (CInstantTextBox* text = row->GetWindow() ? row->GetWindow()->GetInstantTextBox("messagelogtext") : nullptr)
-            text->SetText(line);
-        list->AddRow(row, false);
-    }
-    // The oldest rows give way.
-    while (list->GetRowCount() > kChatRowLimit) {
-        CStandardlistboxItem* oldest = list->GetRows().front();
-        list->RemoveRow(oldest, false);
-        delete oldest;
-    }
-    list->Layout();
+    AddChatLogRows(m_screen.GetGui(), *list, "ingame_lobby_chat_text", message.GetText(), kChatRowLimit);
     list->ScrollToEnd();
 }
 

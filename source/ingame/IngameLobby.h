@@ -89,9 +89,6 @@ public:
     static constexpr double kLookSeconds = 5.0;
     // The chat log keeps this many rows; older ones go first.
     static constexpr size_t kChatRowLimit = 100;
-    // The layout keeps this much of the row's width free.
-    static constexpr int32_t kChatLayoutMargin = 10;
-    static constexpr int32_t kChatLayoutHeight = 2000;
     static constexpr const char* kSessionName = "ingame_session";
 
     // The window is made hidden (Show shows it); the launch record is the
