@@ -99,8 +99,13 @@ int32_t CGameState::RunOpponentTurns(std::deque<CCountryAI*>& queue, double slic
     return ran;
 }
 
-void CGameState::RunAISlice(double sliceSeconds) {
-    RunOpponentTurns(m_opponentQueue, sliceSeconds);
+void CGameState::RunAISlice(double sliceSeconds) { RunAISlice(sliceSeconds, nullptr); }
+
+void CGameState::RunAISlice(const std::function<void()>& beforeOutbox) { RunAISlice(m_aiSliceSeconds, &beforeOutbox); }
+
+void CGameState::RunAISlice(double sliceSeconds, const std::function<void()>* beforeOutbox) {
+    if (RunOpponentTurns(m_opponentQueue, sliceSeconds) > 0 && m_opponentQueue.empty() && beforeOutbox && *beforeOutbox)
+        (*beforeOutbox)();
     // The tick's opponents are done: what the authority posted since the
     // tick, or since the last flush while the session executed what it
     // flushed, goes out in the order posted.

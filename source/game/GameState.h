@@ -190,6 +190,11 @@ public:
     void RunAISlice(double sliceSeconds);
     // The same with the game's slice setting.
     void RunAISlice() { RunAISlice(m_aiSliceSeconds); }
+    // The same, with `beforeOutbox` run in the frame the queue empties, after
+    // the last opponent's turn and before the outbox is posted: a scripted
+    // player acting there posts what it would post while the opponents wait,
+    // in the same order, whatever the slice.
+    void RunAISlice(const std::function<void()>& beforeOutbox);
     // The slice's turns alone: takes opponents from the queue's head and
     // runs their daily turns as RunAISlice does; answers how many ran.
     static int32_t RunOpponentTurns(std::deque<CCountryAI*>& queue, double sliceSeconds);
@@ -462,6 +467,7 @@ public:
     static bool IsSavedNumberInRange(int64_t number) { return number >= 1 && number <= kHighestSavedNumber; }
 
 private:
+    void RunAISlice(double sliceSeconds, const std::function<void()>* beforeOutbox);
     struct SLedgerSort {
         std::string column;
         bool ascending = false;

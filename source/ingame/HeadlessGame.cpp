@@ -426,6 +426,17 @@ bool CHeadlessInGame::ServeMachines() {
     return clients;
 }
 
+void CHeadlessInGame::RunPlayerSteps() {
+    m_playerStepsDue = false;
+    AnswerOffers();
+    // The open event windows and offers: a deadline passed posts its
+    // option or the offer's refusal.
+    UpdateUpdateables();
+    UpdateOfferIcons();
+    // What reached the player's country since the last frame asks it.
+    AskPlayerOffers();
+}
+
 void CHeadlessInGame::AnswerOffers() {
     if (m_options.answer == EHeadlessAnswer::Wait) return;
     // Each dialog's own button, pressed once: waiting behind its icon or
@@ -591,14 +602,14 @@ void CHeadlessInGame::HandleMapClicks(CList<CInputEvent>& events, CMouse& mouse)
 void CHeadlessInGame::UpdateGame() {
     if (m_result.finished || m_result.exitCode != 0) return;
     m_application.UpdateSessions();
-    AnswerOffers();
-    // The open event windows and offers: a deadline passed posts its
-    // option or the offer's refusal.
-    UpdateUpdateables();
-    UpdateOfferIcons();
-    // What reached the player's country since the last frame asks it.
-    AskPlayerOffers();
     CGameState& state = *m_application.GetGameState();
+    if (state.GetOpponentQueue().empty())
+        RunPlayerSteps();
+    else
+        m_playerStepsDue = true;
+    const auto opponentsDone = [this] {
+        if (m_playerStepsDue) RunPlayerSteps();
+    };
     const double now = WallClock();
     const double step = m_lastFrame >= 0.0 ? now - m_lastFrame : 0.0;
     m_lastFrame = now;
@@ -617,7 +628,7 @@ void CHeadlessInGame::UpdateGame() {
     // there first. A host serves on until its clients have left.
     if (!state.HasGameEnded() && !(state.GetCurrentDate() < m_endDate)) {
         if (!IsDaySettled()) {
-            state.RunAISlice();
+            state.RunAISlice(opponentsDone);
             return;
         }
         CSession* session = m_application.GetSession();
@@ -636,7 +647,7 @@ void CHeadlessInGame::UpdateGame() {
     if (RunAutosaveStep(state)) ++m_result.autosaves;
     if (watched)
         state.AdvanceTime(m_options.realtime ? static_cast<float>(step) : CGameState::GetDayLength(state.GetGameSpeed()));
-    state.RunAISlice();
+    state.RunAISlice(opponentsDone);
 
     // Only a player can lose: without one the computer plays to the end.
     if (!m_options.play.empty()) {

@@ -290,6 +290,13 @@ private:
     bool ServeMachines();
     // The player's answer to each offer dialog opened before this frame.
     void AnswerOffers();
+    // The scripted player's steps of a frame: its answers, the deadlines of
+    // its open windows and what reached it. While the authority's opponents
+    // take a day's turns they wait for the frame the last turn ends in, just
+    // before the opponents' orders go out: its orders then reach the session
+    // in the same place among theirs whatever the slice, so the game never
+    // depends on how many frames the turns took.
+    void RunPlayerSteps();
     void WriteYearLine();
     double WallClock() const;
     // A chat line that reached this machine, in the player's message log
@@ -310,6 +317,7 @@ private:
     bool m_watchEnded = false;
     // The authority has posted the game's end mark.
     bool m_endMarked = false;
+    bool m_playerStepsDue = false;
     // A host's machines at the start, and those dropped since.
     std::vector<int32_t> m_startMachines;
     std::vector<int32_t> m_droppedMachines;

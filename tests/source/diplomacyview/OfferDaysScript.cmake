@@ -3,7 +3,8 @@
 # nine open offers is declined once (at once: the first day; waiting: a
 # month on, when the icons' time is up), the due bank loan is extended once
 # (five years later, its interest up) and Braskar's loan refused once (at
-# once, or after the two months the repay dialog gives).
+# once, or after the two months the repay dialog gives); the same game when
+# the opponents take one turn a frame.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 include(${CMAKE_CURRENT_LIST_DIR}/OfferWorld.cmake)
@@ -13,6 +14,19 @@ foreach(answer decline wait)
                   RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT code EQUAL 0 OR NOT EXISTS ${WORK}/${answer}.kt7)
     message(FATAL_ERROR "kt7sim --answer ${answer} exited with ${code}\n${errors}")
+  endif()
+  # The opponents' turns spread over frames (one a frame) give the same
+  # game: the player's answers never fall between their turns.
+  execute_process(COMMAND ${KT7SIM} --world ${WORK}/world --load ${OFFER_SAVE} --seed 3 --plain --play TAM
+                          --answer ${answer} --days 64 --ai-slice one --save ${WORK}/${answer}-sliced.kt7
+                  RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kt7sim --answer ${answer} --ai-slice one exited with ${code}\n${errors}")
+  endif()
+  file(SHA256 ${WORK}/${answer}.kt7 whole)
+  file(SHA256 ${WORK}/${answer}-sliced.kt7 sliced)
+  if(NOT whole STREQUAL sliced)
+    message(FATAL_ERROR "--answer ${answer}: one opponent a frame plays another game than all in one frame")
   endif()
   file(READ ${WORK}/${answer}.events events)
   if(answer STREQUAL "decline")
