@@ -84,6 +84,12 @@ public:
 
     // --- the lobby (the players' rows come with the multiplayer set-up) -----
     void StartGame() override;
+    // The host of a lobby game checks its players against the meta server's
+    // record: the game list's answer to its "request" (kind 2) comes here
+    // first; while a check is pending, the record of this game (found by its
+    // identity) names who may stay, and every other player's row is kicked.
+    // Without a pending check nothing happens.
+    void TakeHostCheck(const CMetaGameList& games);
     void RefreshPlayerList(const SPlayerInfo& player) override;
     void OnPlayerConnected(const SPlayerInfo& player) override;
     void OnPlayerLeft(const SPlayerInfo& player) override;

@@ -2,6 +2,7 @@
 
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndHooks.h"
+#include "frontend/GameSetup.h"
 #include "game/KT7Application.h"
 #include "graphics/Graphics.h"
 #include "rules/Settings.h"
@@ -81,3 +82,8 @@ std::unique_ptr<CSession> CLobbyHost::MakeSession(const CSessionConfiguration& c
 }
 
 std::unique_ptr<CClock> CLobbyHost::MakeClock() { return GetSystem() ? GetSystem()->CreateClock() : nullptr; }
+
+void CLobbyHost::HandHostCheck(const CMetaGameList& games) {
+    if (auto* setup = dynamic_cast<CGameSetup*>(m_frontEnd ? m_frontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP) : nullptr))
+        setup->TakeHostCheck(games);
+}

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "metaserver/ClientInterfaces.h"
+
 class CClock;
 class CFrontEnd;
 class CGraphics;
@@ -51,6 +53,10 @@ public:
     virtual std::unique_ptr<CSession> MakeClientSession(const std::string& address, uint16_t port);
     virtual std::unique_ptr<CSession> MakeSession(const CSessionConfiguration& configuration);
     virtual std::unique_ptr<CClock> MakeClock();
+    // A list of open games reached the game list: the set-up screen's host
+    // check takes it first (the program's: the front end's view 3, when it
+    // waits for one).
+    virtual void HandHostCheck(const CMetaGameList& games);
 
     CFrontEnd* GetFrontEnd() const { return m_frontEnd; }
 
