@@ -176,7 +176,7 @@ lost)
     done
     # The host's orders between the two listings: the loss's alone.
     awk '/^commands all$/ { n++; next } /^end$/ { if (n == 2) exit; next } n == 2' host.out >lost.orders
-    grep -aq "^ai_will_do" lost.orders && grep -aq 'country *= *"VEL"' lost.orders ||
+    awk '/^ai_will_do/ { o = 1 } o && /^}/ { o = 0 } o' lost.orders | grep -aq 'country *= *"VEL"' ||
         fail "the host's orders for the loss hold no ai_will_do for VEL: $(cat lost.orders)"
     wait_for host.out 60 "^enabled ingame_lobby_window/start_button no" || fail "the start stayed enabled with Carl lost"
     wait_for host.out 120 "^enabled ingame_lobby_window/start_button yes" || fail "the kick did not free the start"
