@@ -207,11 +207,13 @@ void CClientEndpoint::Update(bool) {
                 if (session && session->GetState() == SESSION_DROPPED) {
                     // The goodbye of a machine told to leave.
                     KT7_SERVER_LOG() << "Left the game";
+                    TellMachinesLost();
                     return;
                 }
                 KT7_SERVER_LOG() << "Server lost!";
                 if (session) session->SetServerLost();
                 SetPeerMachineId(event.peer, 0);
+                TellMachinesLost();
                 return;
             }
             if (event.type != NET_EVENT_RECEIVE) continue;
@@ -234,6 +236,12 @@ void CClientEndpoint::Update(bool) {
         }
     }
     if (m_updateEndTime >= 0) m_updateEndTime = ReadWaitClock();
+    TellMachinesLost();
+}
+
+void CClientEndpoint::TellMachinesLost() {
+    if (!std::exchange(m_machinesLost, false)) return;
+    if (CSession* session = GetSession()) session->NotifyObservers(SESSION_EVENT_CLIENTS_DISCONNECTED);
 }
 
 void CClientEndpoint::HandleCommandFrame(const SNetEvent& event) {
@@ -281,9 +289,20 @@ void CClientEndpoint::HandleControlMessage(const SNetEvent& event) {
         session->AddMachine(machine);
         session->SetNextMachineId(machine + 1);
         break;
-    case CONTROL_MACHINE_DISCONNECTED:
+    case CONTROL_MACHINE_DISCONNECTED: {
+        // Every machine hears of a lost player, as the host does: the lobby
+        // and the game show who is gone (only the authority acts on it).
+        // A machine this one does not hold (unknown, told twice, or dropped
+        // by the host before its connection ended) is no loss, nor is this
+        // machine itself.
+        const size_t before = session->GetMachines().size();
         session->RemoveMachine(machine);
+        if (session->GetMachines().size() != before && machine != session->GetMachineId()) {
+            session->AddDisconnectedPeer(machine, 0, 0);
+            m_machinesLost = true;
+        }
         break;
+    }
     case CONTROL_TICK_RESET:
         session->SetNetworkTick(machine);
         m_lastTickMessage = value;

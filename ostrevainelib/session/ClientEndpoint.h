@@ -72,6 +72,10 @@ private:
     int32_t m_lastSendTick = 0;
     bool m_sentSincePost = true;
     bool m_dropRequested = false;
+    // Another machine of the game left during this update (the host's
+    // MachineDisconnected): the observers hear it once the update is done.
+    bool m_machinesLost = false;
+    void TellMachinesLost();
     // When the last update ended (seconds on the waits' clock); negative
     // before Connect.
     double m_updateEndTime = -1.0;

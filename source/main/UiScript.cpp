@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "chronicle/BackEndIdler.h"
@@ -67,6 +68,19 @@
 namespace {
 
 using FWords = const std::vector<std::string>&;
+
+// Who plays the country of the tag on this machine: "computer", "local" or
+// "remote"; empty without a game or such a country.
+std::string ControllerOf(const std::string& text) {
+    const CGameState* state = GetGameState();
+    const CCountryTag tag = HasCountryDatabase() ? GetCountryDatabase()->FindTag(text) : CCountryTag();
+    if (!state || !tag.IsValid()) return {};
+    switch (state->GetCountryController(tag)) {
+    case CONTROLLER_LOCAL_HUMAN: return "local";
+    case CONTROLLER_REMOTE_HUMAN: return "remote";
+    default: return "computer";
+    }
+}
 
 // A shown top-level object of the GUI named so, or the element of a shown
 // window ("WINDOW/ELEMENT", "WINDOW/SUB/ELEMENT", a scroll bar's part as
@@ -232,6 +246,13 @@ CUiScriptRun::~CUiScriptRun() = default;
 
 void CUiScriptRun::Start() {
     m_started = true;
+    // Every command is written down only for a script that asks for them:
+    // the computer opponents' orders would pile up in every other run.
+    for (const std::string& line : m_lines) {
+        std::istringstream words(line);
+        std::string verb, what, more;
+        if (words >> verb >> what && verb == "commands" && what == "all" && !(words >> more)) m_keepAllOrders = true;
+    }
     auto* window = static_cast<SDL_Window*>(GetApplication() ? GetApplication()->GetWindow() : nullptr);
     int32_t width = 0, height = 0;
     if (CGraphics* graphics = GetGraphics()) graphics->GetScreenSize(width, height);
@@ -557,10 +578,52 @@ void CUiScriptRun::AddVerbs() {
         out << "screen " << name << " players " << (state ? state->GetPlayers().size() : 0) << "\n";
         return true;
     });
+    // "commands": the player's orders posted since the last; "commands all":
+    // every command posted here since the last "commands all", whoever it
+    // acts for (the lobbies' and the authority's orders for others).
     reader.AddVerb("commands", [this](FWords words, std::ostream& out, std::string& error) {
-        if (!CScriptReader::HasValues(words, 0, 0, error)) return false;
+        if (!CScriptReader::HasValues(words, 0, 1, error)) return false;
+        if (words.size() == 2) {
+            if (words[1] != "all") {
+                error = "commands takes nothing or all";
+                return false;
+            }
+            out << "commands all\n" << m_allOrders << "end\n";
+            m_allOrders.clear();
+            return true;
+        }
         out << "commands\n" << m_orders << "end\n";
         m_orders.clear();
+        return true;
+    });
+    // "controller TAG": who plays the country on this machine (computer,
+    // local or remote); "until-controller TAG WHO SECONDS": frames pass until
+    // it is WHO (an order from another machine comes in real time), and after
+    // SECONDS of wall time the script fails.
+    reader.AddVerb("controller", [](FWords words, std::ostream& out, std::string& error) {
+        if (!CScriptReader::HasValues(words, 1, 1, error)) return false;
+        const std::string who = ControllerOf(words[1]);
+        if (who.empty()) {
+            error = "controller needs a game and a country's tag";
+            return false;
+        }
+        out << "controller " << words[1] << " " << who << "\n";
+        return true;
+    });
+    reader.AddVerb("until-controller", [this](FWords words, std::ostream&, std::string& error) {
+        double seconds = 0.0;
+        if (!CScriptReader::HasValues(words, 3, 3, error)) return false;
+        if (words[2] != "computer" && words[2] != "local" && words[2] != "remote") {
+            error = "until-controller takes computer, local or remote";
+            return false;
+        }
+        if (!CScriptReader::ParseNumber(words[3], seconds) || !(seconds > 0.0) || ControllerOf(words[1]).empty()) {
+            error = "until-controller takes a country's tag, who plays it and the seconds to wait";
+            return false;
+        }
+        m_controllerTag = words[1];
+        m_awaitedController = words[2];
+        m_controllerDeadline = SteadySeconds() + seconds;
         return true;
     });
     reader.AddVerb("pauses", [this](FWords words, std::ostream& out, std::string& error) {
@@ -718,9 +781,24 @@ void CUiScriptRun::AddFrameVerbs() {
     });
 }
 
+namespace {
+
+void AppendCommand(std::string& kept, const CCommand& command) {
+    CBlob bytes;
+    {
+        CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
+        writer.SetDepth(1);
+        writer.WriteObject(command.GetCommandType(), command);
+    }
+    kept.append(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+}
+
+}  // namespace
+
 void CUiScriptRun::OnPosted(const CCommand& command) {
     const CGameState* state = GetGameState();
     if (!state) return;
+    if (m_keepAllOrders) AppendCommand(m_allOrders, command);
     std::string* kept = nullptr;
     if (const auto* order = dynamic_cast<const CGameCommand*>(&command);
         order && order->GetActingCountry().IsValid() && order->GetActingCountry() == state->GetPlayerTag())
@@ -734,13 +812,7 @@ void CUiScriptRun::OnPosted(const CCommand& command) {
              dynamic_cast<const CSetupCommand*>(&command))
         kept = &m_orders;
     if (!kept) return;
-    CBlob bytes;
-    {
-        CWriter writer(std::make_unique<CMemoryFile>(bytes, true, CFile::KIND_TEXT));
-        writer.SetDepth(1);
-        writer.WriteObject(command.GetCommandType(), command);
-    }
-    kept->append(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+    AppendCommand(*kept, command);
 }
 
 std::string CUiScriptRun::MapFrame(bool drawn) {
@@ -792,6 +864,11 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
             return "ui-script: " + m_textElement + (m_textGone ? " still shows " : " did not show ") + m_awaitedText;
         return {};
     }
+    if (m_controllerDeadline >= 0.0 && !AwaitedControllerReached()) {
+        if (SteadySeconds() > m_controllerDeadline)
+            return "ui-script: " + m_controllerTag + " is not played by " + m_awaitedController;
+        return {};
+    }
     if (m_done) return {};
     if (m_owed > 0 && --m_owed > 0) return {};
     if (m_pendingClick) {
@@ -814,6 +891,7 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
         m_awaitFrames = -1;
     }
     if (m_textDeadline >= 0.0) AwaitedTextShown();
+    if (m_controllerDeadline >= 0.0) AwaitedControllerReached();
     if (m_owed == 0 && m_probes.empty() && m_shot.empty() && !Waiting() && m_next >= m_lines.size()) {
         m_done = true;
         if (CSession* session = GetSession()) session->SetPostWatcher(nullptr);
@@ -827,6 +905,13 @@ bool CUiScriptRun::AwaitedTextShown() {
     if (!element || ShowsText(*element, m_awaitedText) == m_textGone) return false;
     m_out << (m_textGone ? "no text " : "text ") << m_textElement << " " << m_awaitedText << "\n";
     m_textDeadline = -1.0;
+    return true;
+}
+
+bool CUiScriptRun::AwaitedControllerReached() {
+    if (ControllerOf(m_controllerTag) != m_awaitedController) return false;
+    m_out << "controller " << m_controllerTag << " " << m_awaitedController << "\n";
+    m_controllerDeadline = -1.0;
     return true;
 }
 

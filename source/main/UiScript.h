@@ -115,11 +115,23 @@ private:
     double m_textDeadline = -1.0;
     // until-no-text: the wait is for the text to go.
     bool m_textGone = false;
-    // Whether a line waits (a frame count, an awaited element or text).
-    bool Waiting() const { return m_awaitFrames >= 0 || m_textDeadline >= 0.0; }
+    // until-controller: the country's tag, who is to play it and the wall
+    // clock's deadline (below 0: nothing awaited).
+    std::string m_controllerTag;
+    std::string m_awaitedController;
+    double m_controllerDeadline = -1.0;
+    // The awaited controller plays the country: told and no longer awaited.
+    bool AwaitedControllerReached();
+    // Whether a line waits (a frame count, an awaited element, text or
+    // controller).
+    bool Waiting() const { return m_awaitFrames >= 0 || m_textDeadline >= 0.0 || m_controllerDeadline >= 0.0; }
     // The awaited text shows: told and no longer awaited.
     bool AwaitedTextShown();
     std::string m_orders;
+    // Every command posted here ("commands all"), kept only when the script
+    // holds that line.
+    std::string m_allOrders;
+    bool m_keepAllOrders = false;
     // The session the post watcher was last given to.
     CSession* m_watchedSession = nullptr;
     std::string m_pauses;

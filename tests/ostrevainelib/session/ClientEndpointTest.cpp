@@ -53,6 +53,36 @@ CVersion MakeVersion(const std::string& name, int32_t executable, int32_t data) 
     return version;
 }
 
+// Hears a session as the lobbies do: at each notice of lost machines it
+// takes the session's lost peers ("5:<id>,<id>"); other notices by number.
+class CLossListener : public CSessionInfoObserver {
+public:
+    explicit CLossListener(CSession& session) : m_session(session) { m_session.AddObserver(this); }
+    ~CLossListener() override { m_session.RemoveObserver(this); }
+    CLossListener(const CLossListener&) = delete;
+    CLossListener& operator=(const CLossListener&) = delete;
+    void OnSessionEvent(int32_t event) override {
+        std::string heard = std::to_string(event);
+        if (event == SESSION_EVENT_CLIENTS_DISCONNECTED) {
+            heard += ":";
+            for (const SDisconnectedPeer& peer : m_session.TakeDisconnectedPeers())
+                heard += (heard.back() == ':' ? "" : ",") + std::to_string(peer.machineId);
+        }
+        m_heard.push_back(heard);
+    }
+    // The notices of lost machines alone.
+    std::vector<std::string> Losses() const {
+        std::vector<std::string> losses;
+        for (const std::string& heard : m_heard)
+            if (heard.rfind("5:", 0) == 0) losses.push_back(heard);
+        return losses;
+    }
+
+private:
+    CSession& m_session;
+    std::vector<std::string> m_heard;
+};
+
 class ClientEndpointTest : public CNetworkTestBase {
 protected:
     void SetUp() override {
@@ -121,6 +151,40 @@ TEST_F(ClientEndpointTest, BannedClientConnectsWithStateBanned) {
     EXPECT_TRUE(second.Connect(0));
     EXPECT_EQ(second.GetState(), SESSION_BANNED);
     EXPECT_EQ(m_host->GetMachines(), std::vector<int32_t>({1, 2}));
+}
+
+TEST_F(ClientEndpointTest, AnotherJoinersLossReachesTheJoinersThatStay) {
+    StartHost();
+    PumpWhileWaiting([&] { m_host->Update(); });
+    CSession& stays = NewClient(m_hostEndpoint->GetPort());
+    ASSERT_TRUE(stays.Connect(0));
+    stays.Synchronise();
+    CSession& leaves = NewClient(m_hostEndpoint->GetPort());
+    ASSERT_TRUE(leaves.Connect(0));
+    leaves.Synchronise();
+    ASSERT_EQ(leaves.GetMachineId(), 3);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            m_host->Update();
+            stays.Update();
+        },
+        [&] { return stays.GetMachines() == std::vector<int32_t>({1, 2, 3}); }));
+    CLossListener host(*m_host), other(stays);
+    leaves.Disconnect(500);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            m_host->Update();
+            stays.Update();
+        },
+        [&] { return !other.Losses().empty(); }));
+    for (int i = 0; i < 10; ++i) {
+        m_host->Update();
+        stays.Update();
+    }
+    EXPECT_EQ(host.Losses(), std::vector<std::string>({"5:3"}));
+    EXPECT_EQ(other.Losses(), std::vector<std::string>({"5:3"}));
+    EXPECT_EQ(stays.GetMachines(), std::vector<int32_t>({1, 2}));
+    EXPECT_EQ(stays.GetState(), SESSION_RUNNING);
 }
 
 TEST_F(ClientEndpointTest, AJoiningMachineComesFromTheAddressItIsBoundTo) {
@@ -466,6 +530,73 @@ INSTANTIATE_TEST_SUITE_P(
                          EncodeControlMessage(CONTROL_VERSION_CHECK, 0)},
                         "Version check without a version to check ignored"}),
     [](const ::testing::TestParamInfo<SClientJunkCase>& info) { return std::string(info.param.name); });
+
+// The host's word that machines left, as a joiner hears it.
+struct SMachineLossCase {
+    const char* name;
+    std::vector<std::pair<uint32_t, uint32_t>> messages;
+    // The notices of lost machines, each with the peers taken at it.
+    std::vector<std::string> losses;
+    std::vector<int32_t> machines;
+};
+
+class ClientMachineLossTest : public ScriptedHostTest, public ::testing::WithParamInterface<SMachineLossCase> {};
+
+TEST_P(ClientMachineLossTest, TellsTheObserversOfEveryMachineItHeld) {
+    const SMachineLossCase& c = GetParam();
+    m_client->Synchronise();
+    m_script->SendControl(m_peer, CONTROL_MACHINE_CONNECTED, 3);
+    m_script->SendControl(m_peer, CONTROL_MACHINE_CONNECTED, 4);
+    ASSERT_TRUE(StepPastMarker(3));
+    CLossListener listener(*m_client);
+    // One message an update, so every loss has a notice of its own.
+    uint32_t marker = 10;
+    for (const auto& [type, value] : c.messages) {
+        m_script->SendControl(m_peer, type, value);
+        ASSERT_TRUE(StepPastMarker(++marker));
+    }
+    EXPECT_EQ(listener.Losses(), c.losses);
+    EXPECT_EQ(m_client->GetMachines(), c.machines);
+    EXPECT_TRUE(m_client->GetDisconnectedPeers().empty());
+    EXPECT_EQ(m_client->GetState(), SESSION_RUNNING);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ClientMachineLossTest,
+    ::testing::Values(
+        SMachineLossCase{"OneLost", {{CONTROL_MACHINE_DISCONNECTED, 3}}, {"5:3"}, {1, 2, 4}},
+        SMachineLossCase{"TwoLost",
+                         {{CONTROL_MACHINE_DISCONNECTED, 4}, {CONTROL_MACHINE_DISCONNECTED, 3}},
+                         {"5:4", "5:3"},
+                         {1, 2}},
+        SMachineLossCase{"ToldTwice",
+                         {{CONTROL_MACHINE_DISCONNECTED, 3}, {CONTROL_MACHINE_DISCONNECTED, 3}},
+                         {"5:3"},
+                         {1, 2, 4}},
+        SMachineLossCase{"UnknownMachine", {{CONTROL_MACHINE_DISCONNECTED, 9}}, {}, {1, 2, 3, 4}},
+        // A kicked machine is dropped first; its connection's end is no loss.
+        SMachineLossCase{"DroppedThenGone",
+                         {{CONTROL_MACHINE_DROPPED, 3}, {CONTROL_MACHINE_DISCONNECTED, 3}},
+                         {},
+                         {1, 2, 4}},
+        SMachineLossCase{"ItselfNamed", {{CONTROL_MACHINE_DISCONNECTED, 2}}, {}, {1, 3, 4}}),
+    [](const ::testing::TestParamInfo<SMachineLossCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptedHostTest, LossHeardAsTheHostGoesIsStillTold) {
+    m_client->Synchronise();
+    m_script->SendControl(m_peer, CONTROL_MACHINE_CONNECTED, 3);
+    ASSERT_TRUE(StepPastMarker(3));
+    CLossListener listener(*m_client);
+    // The loss and the host's goodbye arrive together: the client waits in
+    // its service long enough to take both in one update.
+    GetNetworkSettings().clientServiceMilliseconds = 50;
+    CLogCapture log;
+    m_script->SendControl(m_peer, CONTROL_MACHINE_DISCONNECTED, 3);
+    m_script->Host().DisconnectPeerLater(m_peer, 0);
+    m_script->Host().Flush();
+    ASSERT_TRUE(PumpUntil([this] { Step(); }, [&] { return ClientLogged(log, "Server lost!"); }));
+    EXPECT_EQ(listener.Losses(), std::vector<std::string>({"5:3"}));
+}
 
 TEST_F(ScriptedHostTest, VersionCheckAgainstTheHostsVersionMessage) {
     const CBlob block = WriteVersionBlock(MakeVersion("Elsewhere", 9, 9));

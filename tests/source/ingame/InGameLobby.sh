@@ -10,7 +10,8 @@
 #   the host's start enabled; the start closes every lobby, a chat line
 #   reaches every machine, and after 100 days the three hash logs agree.
 # - lost: Carl is killed once all are back: LOST_PLAYER on the others, the
-#   start disabled, ai_will_do for his country in the host's orders; the
+#   start disabled, ai_will_do for his country in the host's orders and
+#   his country the computer's on the others; the
 #   host kicks his row: ALL_PLAYERS_HERE, the start, and the game runs on
 #   both machines alike.
 # - stranger: while Bob is still away, a scripted client bound to
@@ -128,10 +129,14 @@ play)
     done
     ;;
 lost)
+    # Carl plays VEL: a remote human's until he is lost, the computer's on
+    # every machine once the host has handed it over.
     { host_lines Bob Carl
       printf 'until-text ingame_lobby_window/chatlog "All players are here." 300\n'
+      printf 'controller VEL\ncommands all\n'
       printf 'until-text ingame_lobby_window/chatlog "A player was lost." 300\nframes 2\n'
       printf 'enabled ingame_lobby_window/start_button\n'
+      printf 'until-controller VEL computer 60\ncommands all\n'
       printf 'click ingame_multiplayer_entry#3/button_kick\nframes 2\n'
       printf 'until-text ingame_lobby_window/chatlog "All players are here." 10\nframes 1\n'
       printf 'enabled ingame_lobby_window/start_button\nclick ingame_lobby_window/start_button\nframes 5\n'
@@ -139,7 +144,10 @@ lost)
     for guest in bob:Bob:2 carl:Carl:3; do
         machine=${guest%%:*} rest=${guest#*:}
         { join_lines "${rest%%:*}" "${rest#*:}"
-          printf 'until-text ingame_lobby_window/chatlog "All players are here." 300\nframes 100000\n'
+          printf 'until-text ingame_lobby_window/chatlog "All players are here." 300\ncontroller VEL\n'
+          [ "$machine" = bob ] &&
+              printf 'until-text ingame_lobby_window/chatlog "A player was lost." 300\nuntil-controller VEL computer 120\n'
+          printf 'frames 100000\n'
         } >"$machine.txt"
     done
     run host
@@ -156,9 +164,20 @@ lost)
     pid_carl=
     wait_for host.out 300 "^text ingame_lobby_window/chatlog A player was lost." ||
         fail "the host never lost Carl: $(tail -n 5 host.out)"
-    # The host's word that Carl left reaches Bob, whose session hears of no
-    # loss itself.
+    # Bob's session hears of the loss from the host, and the host's word
+    # that Carl left reaches him.
+    wait_for bob.out 120 "^text ingame_lobby_window/chatlog A player was lost." ||
+        fail "Bob never showed Carl lost: $(tail -n 5 bob.out)"
     wait_for bob/logs/game.log 120 "Player left Carl " || fail "Bob never heard that Carl left"
+    for machine in host bob; do
+        wait_for "$machine.out" 120 "^controller VEL computer" ||
+            fail "$machine never gave Carl's country to the computer: $(grep -a '^controller' "$machine.out")"
+        grep -aq "^controller VEL remote" "$machine.out" || fail "$machine did not have Carl play VEL at first"
+    done
+    # The host's orders between the two listings: the loss's alone.
+    awk '/^commands all$/ { n++; next } /^end$/ { if (n == 2) exit; next } n == 2' host.out >lost.orders
+    awk '/^ai_will_do/ { o = 1 } o && /^}/ { o = 0 } o' lost.orders | grep -aq 'country *= *"VEL"' ||
+        fail "the host's orders for the loss hold no ai_will_do for VEL: $(cat lost.orders)"
     wait_for host.out 60 "^enabled ingame_lobby_window/start_button no" || fail "the start stayed enabled with Carl lost"
     wait_for host.out 120 "^enabled ingame_lobby_window/start_button yes" || fail "the kick did not free the start"
     grep -aq "Player removed Carl " host/logs/game.log || fail "the host's kick did not remove Carl"
