@@ -65,7 +65,7 @@ shot after.tga
 window menubar
 click topbar/button_pause
 move 900 700
-until-shown player_lost_window 6000
+until-shown-seconds player_lost_window 300
 frames 2
 element player_lost_window/Description
 element menubar/chat_list
