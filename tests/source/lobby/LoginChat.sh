@@ -20,8 +20,12 @@
 set -u
 kt7game=$1 metaserver=$2 worldgen=$3 data=$4 work=$5 cmake=$6 corner=$7
 pids=
+# Only the shell's own processes not yet waited for: an id waited for may by
+# the end name another program (the ids come round on a busy machine).
 cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null; done
+    for pid in $pids; do
+        [ "$(sed -n 's/^.*) [A-Za-z] \([0-9]*\) .*$/\1/p' "/proc/$pid/stat" 2>/dev/null)" = "$$" ] && kill "$pid" 2>/dev/null
+    done
 }
 trap cleanup EXIT INT TERM
 fail() {
