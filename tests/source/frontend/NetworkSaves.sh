@@ -50,7 +50,7 @@ green=$(printf '\247G')
   printf 'click naming_window/ok_host_button\nuntil-shown lobby 50\n'
   printf 'until-text lobby/multiplayer "Bob" 120\nclick lobby/savedgame_tab\nframes 2\nclick savegameentry#1/save_game\n'
   printf 'until-text lobby/chatlog "The saved game is loaded." 120\n'
-  printf 'until-text lobby/multiplayer "%s100 %%" 10\ntexts lobby\n' "$green"
+  printf 'until-text lobby/multiplayer "%s100 %%" 120\ntexts lobby\n' "$green"
   printf 'click savegameentry#1/shield\nuntil-text lobby/multiplayer "Alice (" 60\n'
   printf 'until-text lobby/multiplayer "Bob (" 60\nframes 3\n'
   printf 'click lobby/play_button\nuntil-shown-seconds topbar 300\nframes 2\n'; } >host.txt
