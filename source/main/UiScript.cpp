@@ -322,6 +322,19 @@ void CUiScriptRun::AddVerbs() {
         m_awaitFrames = frames;
         return true;
     });
+    // "until-shown-seconds NAME SECONDS": frames pass until NAME shows, as
+    // for until-shown; after SECONDS of wall time the script fails.
+    reader.AddVerb("until-shown-seconds", [this](FWords words, std::ostream&, std::string& error) {
+        double seconds = 0.0;
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        if (!CScriptReader::ParseNumber(words[2], seconds) || !(seconds > 0.0)) {
+            error = "until-shown-seconds takes a name and the seconds to wait";
+            return false;
+        }
+        m_awaited = words[1];
+        m_shownDeadline = SteadySeconds() + seconds;
+        return true;
+    });
     // "until-text WINDOW/ELEMENT TEXT SECONDS": frames pass until the element
     // (a label, an edit box, a list's rows, a window's texts) shows a text
     // containing TEXT; "until-no-text" until the shown element no longer
@@ -859,6 +872,16 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
             return {};
         }
     }
+    if (m_shownDeadline >= 0.0) {
+        if (FindShownGuiObject(m_awaited)) {
+            m_out << "shown " << m_awaited << "\n";
+            m_shownDeadline = -1.0;
+        } else if (SteadySeconds() > m_shownDeadline) {
+            return "ui-script: " + m_awaited + " was not shown";
+        } else {
+            return {};
+        }
+    }
     if (m_textDeadline >= 0.0 && !AwaitedTextShown()) {
         if (SteadySeconds() > m_textDeadline)
             return "ui-script: " + m_textElement + (m_textGone ? " still shows " : " did not show ") + m_awaitedText;
@@ -889,6 +912,10 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
     if (m_awaitFrames >= 0 && FindShownGuiObject(m_awaited)) {
         m_out << "shown " << m_awaited << "\n";
         m_awaitFrames = -1;
+    }
+    if (m_shownDeadline >= 0.0 && FindShownGuiObject(m_awaited)) {
+        m_out << "shown " << m_awaited << "\n";
+        m_shownDeadline = -1.0;
     }
     if (m_textDeadline >= 0.0) AwaitedTextShown();
     if (m_controllerDeadline >= 0.0) AwaitedControllerReached();

@@ -12,6 +12,8 @@
 //   console, treasury, guicount  the developer console (UiConsoleVerbs.h)
 //   until-shown NAME N     frames until the window or text NAME shows
 //                          (WINDOW/ELEMENT for an element); fails after N
+//   until-shown-seconds NAME SECONDS  the same, failing after SECONDS of
+//                          wall time: for what another process brings
 //   pick X Y               "pick X Y province ID NAME" (0 and - for none;
 //                          " capital" after the player's capital)
 //   probe X Y [RRGGBB]     the next drawn frame's pixel: "probe X Y RRGGBB";
@@ -113,6 +115,11 @@ private:
     std::string m_textElement;
     std::string m_awaitedText;
     double m_textDeadline = -1.0;
+    // until-shown-seconds: the wall clock's deadline for m_awaited (below 0:
+    // nothing awaited). A count of frames cannot bound a wait for another
+    // process: fixed-clock frames come as fast as they are drawn, however
+    // slow the other process is.
+    double m_shownDeadline = -1.0;
     // until-no-text: the wait is for the text to go.
     bool m_textGone = false;
     // until-controller: the country's tag, who is to play it and the wall
@@ -124,7 +131,9 @@ private:
     bool AwaitedControllerReached();
     // Whether a line waits (a frame count, an awaited element, text or
     // controller).
-    bool Waiting() const { return m_awaitFrames >= 0 || m_textDeadline >= 0.0 || m_controllerDeadline >= 0.0; }
+    bool Waiting() const {
+        return m_awaitFrames >= 0 || m_textDeadline >= 0.0 || m_shownDeadline >= 0.0 || m_controllerDeadline >= 0.0;
+    }
     // The awaited text shows: told and no longer awaited.
     bool AwaitedTextShown();
     std::string m_orders;

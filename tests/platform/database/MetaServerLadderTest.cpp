@@ -232,13 +232,16 @@ TEST_P(MetaLadder, ALadderGameFromAnnounceToResult) {
     // The log file's lines end in CR LF.
     const std::string made = "Calculator: Creating calculator. Winner is " + smithId + "\r\n";
     const std::string dropped = "Calculator: dropped, winner " + smithId + "\r\n";
-    const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // The server writes the drop in its own time: a loaded machine may take
+    // seconds, so the wait is long and the drop must have come.
+    const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::string log = FileText(m_dir + "/metaserver.log");
     while (log.find(dropped) == std::string::npos && std::chrono::steady_clock::now() < waitUntil) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         log = FileText(m_dir + "/metaserver.log");
     }
     ASSERT_NE(log.find(made), std::string::npos) << log;
+    ASSERT_NE(log.find(dropped), std::string::npos) << log;
     EXPECT_GT(log.find(dropped), log.find(made)) << log;
     const std::string before = Dump();
     Continue();

@@ -53,9 +53,9 @@ play)
       printf 'frames 10\nelement lobby/multiplayer/num_players\n'
       printf 'click bookmark_entry#1/bookmark\nframes 3\nclick shield#1\n'
       printf 'until-text lobby/multiplayer "Bob (" 60\nuntil-text lobby/multiplayer "Alice (" 60\nframes 3\n'
-      printf 'click lobby/play_button\nuntil-shown topbar 300\nframes 2\n'; } >host.txt
+      printf 'click lobby/play_button\nuntil-shown-seconds topbar 300\nframes 2\n'; } >host.txt
     { join_lines Bob
-      printf 'until-shown lobby 500\nuntil-text lobby/multiplayer "Alice" 60\nvisible multiplayer_entry_server\n'
+      printf 'until-shown-seconds lobby 120\nuntil-text lobby/multiplayer "Alice" 60\nvisible multiplayer_entry_server\n'
       printf 'text "hi"\nkey enter\nuntil-text lobby/chatlog "%sBob%s: hi" 60\n' "$yellow" "$white"
       printf 'post addplayer = { name = "Eve" machineid = 7 value = yes }\n'
       printf 'post set_controller = { machineid = 1 country = "KEL" }\n'
@@ -63,7 +63,7 @@ play)
       printf 'post chatmessage = { chatbuffer = { id = 26 type = 22 } standardchatmessage = { message = "forged line" user = "Alice" } }\n'
       printf 'until-text lobby/chatlog "%sBob%s: forged line" 60\nframes 10\nelement lobby/multiplayer/num_players\n' "$yellow" "$white"
       printf 'until-text lobby/multiplayer "Alice (" 60\nclick shield#2\nuntil-text lobby/multiplayer "Bob (" 60\n'
-      printf 'until-shown topbar 1500\nframes 2\n'; } >join.txt
+      printf 'until-shown-seconds topbar 300\nframes 2\n'; } >join.txt
     run host
     wait_for host.out 60 "^shown lobby" || fail "the host never showed its lobby: $(tail -n 5 host.out)"
     run join
@@ -126,10 +126,10 @@ kickban)
     # Back in the menu the name and the address are offered again.
     again='click mainmenu_panel/multi_player_button\nuntil-shown multiplayer_menu 20\nclick multiplayer_menu/join_direct\nframes 1\nclick naming_window/ok_host_button\n'
     { join_lines Bob
-      printf 'until-shown lobby 500\nuntil-shown DefaultInfoDialog 1500\nelement DefaultInfoDialog/Description\n'
+      printf 'until-shown-seconds lobby 120\nuntil-shown-seconds DefaultInfoDialog 300\nelement DefaultInfoDialog/Description\n'
       printf 'click DefaultInfoDialog/AgreeButton\nuntil-shown mainmenu_panel 50\n'
       printf "$again"
-      printf 'until-shown lobby 500\nuntil-shown DefaultInfoDialog 1500\nclick DefaultInfoDialog/AgreeButton\n'
+      printf 'until-shown-seconds lobby 120\nuntil-shown-seconds DefaultInfoDialog 300\nclick DefaultInfoDialog/AgreeButton\n'
       printf 'until-shown mainmenu_panel 50\n'
       printf "$again"
       printf 'until-text multiplayer_connect_menu/info_list "You are banned" 60\n'; } >join.txt

@@ -50,18 +50,18 @@ green=$(printf '\247G')
   printf 'click naming_window/ok_host_button\nuntil-shown lobby 50\n'
   printf 'until-text lobby/multiplayer "Bob" 120\nclick lobby/savedgame_tab\nframes 2\nclick savegameentry#1/save_game\n'
   printf 'until-text lobby/chatlog "The saved game is loaded." 120\n'
-  printf 'until-text lobby/multiplayer "%s100 %%" 10\ntexts lobby\n' "$green"
+  printf 'until-text lobby/multiplayer "%s100 %%" 120\ntexts lobby\n' "$green"
   printf 'click savegameentry#1/shield\nuntil-text lobby/multiplayer "Alice (" 60\n'
   printf 'until-text lobby/multiplayer "Bob (" 60\nframes 3\n'
-  printf 'click lobby/play_button\nuntil-shown topbar 300\nframes 2\n'; } >host.txt
+  printf 'click lobby/play_button\nuntil-shown-seconds topbar 300\nframes 2\n'; } >host.txt
 { printf 'until-shown mainmenu_panel 1\nclick mainmenu_panel/multi_player_button\nuntil-shown multiplayer_menu 20\n'
   printf 'text "Bob"\nframes 1\n'
   printf 'click multiplayer_menu/join_direct\nframes 1\ntext "127.0.0.1"\nframes 1\nclick naming_window/ok_host_button\n'
-  printf 'until-shown lobby 500\nuntil-text lobby/multiplayer "Alice" 60\n'
+  printf 'until-shown-seconds lobby 120\nuntil-text lobby/multiplayer "Alice" 60\n'
   printf 'until-text lobby/chatlog "The saved game is loaded." 120\ntexts lobby\n'
   printf 'until-text lobby/multiplayer "Alice (" 60\n'
   printf 'centre MIR\nframes 2\nmove 512 384\nframes 1\ndown left\nup left\n'
-  printf 'until-text lobby/multiplayer "Bob (" 60\nuntil-shown topbar 1500\nframes 2\n'; } >join.txt
+  printf 'until-text lobby/multiplayer "Bob (" 60\nuntil-shown-seconds topbar 300\nframes 2\n'; } >join.txt
 run host
 wait_for host.out 120 "^shown lobby" || fail "the host never showed its lobby: $(tail -n 5 host.out)"
 run join

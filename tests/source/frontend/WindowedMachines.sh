@@ -8,8 +8,15 @@ fail() {
     echo "$script_name: $*" >&2
     exit 1
 }
+# own_child PID: the process is this shell's own, not yet waited for. An id
+# already waited for (a finished or killed machine) may by the end name
+# another program: on a machine busy with other tests the ids come round
+# within minutes.
+own_child() {
+    [ "$(sed -n 's/^.*) [A-Za-z] \([0-9]*\) .*$/\1/p' "/proc/$1/stat" 2>/dev/null)" = "$$" ]
+}
 stop_all() {
-    for pid in $pids; do kill "$pid" 2>/dev/null; done
+    for pid in $pids; do own_child "$pid" && kill "$pid" 2>/dev/null; done
     for pid in $pids; do wait "$pid" 2>/dev/null; done
     pids=
 }

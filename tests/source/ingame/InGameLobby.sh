@@ -50,14 +50,14 @@ host_lines() {
     for guest in "$@"; do printf 'until-text lobby/multiplayer "%s" 60\n' "$guest"; done
     printf 'click bookmark_entry#1/bookmark\nframes 3\nclick shield#1\nuntil-text lobby/multiplayer "Alice (" 30\n'
     for guest in "$@"; do printf 'until-text lobby/multiplayer "%s (" 60\n' "$guest"; done
-    printf 'frames 30\nenabled lobby/play_button\nclick lobby/play_button\nuntil-shown ingame_lobby_window 300\n'
+    printf 'frames 30\nenabled lobby/play_button\nclick lobby/play_button\nuntil-shown-seconds ingame_lobby_window 300\n'
 }
 join_lines() {
     printf 'until-shown mainmenu_panel 1\nclick mainmenu_panel/multi_player_button\nuntil-shown multiplayer_menu 20\n'
     printf 'text "%s"\nframes 1\nclick multiplayer_menu/join_direct\nframes 1\ntext "127.0.0.1"\nframes 1\n' "$1"
-    printf 'click naming_window/ok_host_button\nuntil-shown lobby 500\nuntil-text lobby/multiplayer "Alice (" 90\n'
+    printf 'click naming_window/ok_host_button\nuntil-shown-seconds lobby 120\nuntil-text lobby/multiplayer "Alice (" 90\n'
     printf 'click shield#%s\nuntil-text lobby/multiplayer "%s (" 30\n' "$2" "$1"
-    printf 'until-shown ingame_lobby_window 1500\n'
+    printf 'until-shown-seconds ingame_lobby_window 300\n'
 }
 # The launch line and the first 100 days of the hash logs, the same on
 # every machine given.

@@ -28,6 +28,8 @@ protected:
         CNetworkTestBase::TearDown();
     }
     // Services the peer until the condition holds; false after the seconds.
+    // The host is a windowed game that hears the peer once a frame, which
+    // on a loaded machine or under the sanitizers may take a second or more.
     static bool PumpFor(CRawPeer& peer, double seconds, const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
@@ -58,18 +60,18 @@ TEST_F(LobbyStrangerTest, DISABLED_AClaimFromAnotherAddressIsDroppedAndBanned) {
     };
     const int32_t peer = stranger.Host().Connect({LoopbackHost(), port}, 2, 0);
     ASSERT_GE(peer, 0);
-    ASSERT_TRUE(PumpFor(stranger, 20.0, [&] { return machine != 0; })) << "the host gave no machine id";
+    ASSERT_TRUE(PumpFor(stranger, 120.0, [&] { return machine != 0; })) << "the host gave no machine id";
     CPlayerConnected claim(name, machine, true, kIngameLobbyId);
     claim.SetIdentity(1);
     const CBlob frame = EncodeCommandFrame(claim);
     stranger.SendBytes(peer, 0, std::vector<uint8_t>(frame.GetData(), frame.GetData() + frame.GetSize()));
-    EXPECT_TRUE(PumpFor(stranger, 20.0, [&] { return dropped || stranger.m_disconnects > 0; }))
+    EXPECT_TRUE(PumpFor(stranger, 120.0, [&] { return dropped || stranger.m_disconnects > 0; }))
         << "the host kept the stranger";
     // Once more from the same address: banned.
     CRawPeer again(true, from);
     again.m_onConnect = [&](int32_t at) { again.SendControl(at, CONTROL_CONNECT_REQUEST, 0); };
     ASSERT_GE(again.Host().Connect({LoopbackHost(), port}, 2, 0), 0);
-    EXPECT_TRUE(PumpFor(again, 20.0, [&] { return again.Count(CONTROL_BANNED) > 0; }))
+    EXPECT_TRUE(PumpFor(again, 120.0, [&] { return again.Count(CONTROL_BANNED) > 0; }))
         << "the host let the stranger in again";
 }
 

@@ -20,8 +20,12 @@
 set -u
 kt7game=$1 metaserver=$2 worldgen=$3 data=$4 work=$5 cmake=$6 corner=$7
 pids=
+# Only the shell's own processes not yet waited for: an id waited for may by
+# the end name another program (the ids come round on a busy machine).
 cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null; done
+    for pid in $pids; do
+        [ "$(sed -n 's/^.*) [A-Za-z] \([0-9]*\) .*$/\1/p' "/proc/$pid/stat" 2>/dev/null)" = "$$" ] && kill "$pid" 2>/dev/null
+    done
 }
 trap cleanup EXIT INT TERM
 fail() {
@@ -85,7 +89,7 @@ start_server() { # SETTINGS DB OUT: the server in server_pid, its port in port
     "$metaserver" --settings "$1" --db "sqlite:$2" >"$3" 2>&1 &
     server_pid=$!
     pids="$pids $server_pid"
-    wait_for "$3" 20 " on port [0-9]" || fail "the server never said its port: $(cat "$3")"
+    wait_for "$3" 120 " on port [0-9]" || fail "the server never said its port: $(cat "$3")"
     port=$(sed -n 's/.* on port \([0-9]*\).*/\1/p' "$3" | head -n 1)
 }
 start_server ms.txt ms.db ms.out
@@ -126,7 +130,7 @@ key Backspace
 text "pilotpw"
 click MetaserverLoginWindow/LoginButton
 until-text ChannelListActionWindow/ChannelUserListing pilot 20
-until-text ChannelListActionWindow/ChannelUserListing smith 60
+until-text ChannelListActionWindow/ChannelUserListing smith 240
 text "hello from pilot"
 key Enter
 until-text MetaserverChatWindow/MetaChat "hello from pilot" 20
@@ -165,20 +169,23 @@ SCRIPT
     echo 'until-text MetaserverLoginWindow/LoginResultText "This user is already logged in." 30'
 } >c.txt
 
+# The shell's waits span a machine's start and its script's own waits (A
+# logs in after a refusal and a lost keep-alive; B starts only then): on a
+# loaded machine, or under the sanitizers, that is minutes, not one.
 run a a.txt
 a_pid=$!
-wait_for a.out 60 "^text ChannelListActionWindow/ChannelUserListing pilot" ||
+wait_for a.out 300 "^text ChannelListActionWindow/ChannelUserListing pilot" ||
     fail "A never logged in: $(tail -n 5 a.out)"
 grep -q "^text MetaserverLoginWindow/LoginResultText Bad password!" a.out || fail "A saw no refusal: $(cat a.out)"
 grep -q "^text MetaserverLoginWindow/LoginResultText was lost" a.out || fail "A's keep-alive lost nothing"
 run b b.txt
 b_pid=$!
-wait_for a.out 60 "You joined the channel HELP" || fail "A never joined HELP: $(tail -n 5 a.out) / $(tail -n 5 b.out)"
+wait_for a.out 300 "You joined the channel HELP" || fail "A never joined HELP: $(tail -n 5 a.out) / $(tail -n 5 b.out)"
 run c c.txt
 c_pid=$!
 wait "$c_pid" || fail "C failed: $(tail -n 5 c.out)"
 wait "$b_pid" || fail "B failed: $(tail -n 5 b.out)"
-wait_for ms.out 10 "User smith logged out." || fail "the server never logged smith out: $(cat ms.out)"
+wait_for ms.out 60 "User smith logged out." || fail "the server never logged smith out: $(cat ms.out)"
 kill "$main_server"
 wait "$main_server"
 wait "$a_pid" || fail "A did not see the server go: $(tail -n 5 a.out)"

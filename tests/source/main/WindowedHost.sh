@@ -18,9 +18,15 @@
 set -u
 kt7game=$1 kt7sim=$2 worldgen=$3 data=$4 work=$5 orders=$6
 
+stop_machines() {
+    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
+}
+# On every way out, a test's time-out among them, no machine outlives the script.
+trap stop_machines EXIT
+trap 'stop_machines; exit 1' INT TERM
 fail() {
     echo "windowed host: $*" >&2
-    for pid in ${host_pid:-} ${client_pid:-}; do kill "$pid" 2>/dev/null; done
+    stop_machines
     exit 1
 }
 wait_for() {
@@ -65,7 +71,7 @@ shot after.tga
 window menubar
 click topbar/button_pause
 move 900 700
-until-shown player_lost_window 6000
+until-shown-seconds player_lost_window 300
 frames 2
 element player_lost_window/Description
 element menubar/chat_list

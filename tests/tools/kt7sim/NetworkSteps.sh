@@ -1,10 +1,19 @@
 # The steps the networked kt7sim scripts share (sourced; the script sets
 # kt7sim, data, work and script_name).
 
+# Stops every machine the script started and not yet waited for.
+stop_machines() {
+    for pid in ${host_pid:-} ${client_pid:-} ${late_pid:-}; do kill "$pid" 2>/dev/null; done
+}
+# On every way out, a test's time-out among them: no machine outlives the
+# script to load the machine the next tests run on.
+trap stop_machines EXIT
+trap 'stop_machines; exit 1' INT TERM
+
 # Stops every machine the script started and fails with the message.
 fail() {
     echo "$script_name: $*" >&2
-    for pid in ${host_pid:-} ${client_pid:-} ${late_pid:-}; do kill "$pid" 2>/dev/null; done
+    stop_machines
     exit 1
 }
 
