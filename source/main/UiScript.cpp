@@ -368,7 +368,15 @@ void CUiScriptRun::AddVerbs() {
         }
         for (const CStandardlistboxItem* row : list->GetRows()) {
             if (!row || !row->GetWindow() || !ShowsText(*row->GetWindow(), words[2])) continue;
-            const SGuiPoint centre = ElementClickPoint(*row->GetWindow());
+            // A row's window has no place of its own: the click goes to its
+            // first check box or button (a row selects itself through it).
+            const CGuiObject* target = row->GetWindow();
+            for (const CGuiObject* child : row->GetWindow()->GetOrderedChildren())
+                if (dynamic_cast<const CCheckBox*>(child) || dynamic_cast<const CButton*>(child)) {
+                    target = child;
+                    break;
+                }
+            const SGuiPoint centre = ElementClickPoint(*target);
             out << "click-row " << words[1] << " " << words[2] << " at " << centre.x << " " << centre.y << "\n";
             m_driver->Move(centre.x, centre.y);
             m_driver->Frames(1);

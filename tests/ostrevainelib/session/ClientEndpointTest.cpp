@@ -244,6 +244,26 @@ TEST_F(ClientEndpointTest, HostMadeFromAConfigurationAnswersItsType) {
     EXPECT_EQ(NewClient(m_hostEndpoint->GetPort(), version).GetSessionType(), 3);
 }
 
+// A joiner given the host by number only (no address text), as a game of
+// the meta server's list names it: the probe reaches that host, and so does
+// the connection.
+TEST_F(ClientEndpointTest, JoinerMadeFromANumericAddressProbesAndReachesItsHost) {
+    const CVersion version = MakeVersion("Ostrevaine", 3, 100);
+    CSession lobby(CSessionConfiguration("LobbySession", "localhost", 0, "NO_GAME", 0, 6, SESSION_MODE_HOST, 1, version));
+    const auto port = static_cast<int32_t>(lobby.GetEndpoint().GetPort());
+    ASSERT_NE(port, 0);
+    GetNetworkSettings().clock = [&] {
+        lobby.Update();
+        return SteadySeconds();
+    };
+    uint32_t loopback = 0;
+    ASSERT_TRUE(ParseDottedAddress("127.0.0.1", loopback));
+    CSession joiner(CSessionConfiguration("LobbySession", "", port, "Friday", loopback, 7, SESSION_MODE_CLIENT, 1, version));
+    EXPECT_EQ(joiner.GetSessionType(), 6);
+    EXPECT_TRUE(joiner.Connect(0));
+    EXPECT_EQ(joiner.GetServerAddress(), loopback);
+}
+
 TEST_F(ClientEndpointTest, ProbeOfASilentAddressAnswersZeroAfterFiveSeconds) {
     CRawPeer silent(true);  // bound, never serviced: nothing answers
     double now = 0.0;
