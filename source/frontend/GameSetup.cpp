@@ -239,6 +239,7 @@ void CGameSetup::PlaySetupSound(const char* name) const {
 // --- the view ----------------------------------------------------------------------------------------------
 
 void CGameSetup::Activate() {
+    m_startPosted = false;
     m_bookmarkName.clear();
     EnterMetaServerGame();
     if (CFixedWindow* multiplayer = m_window ? m_window->GetSubWindow("multiplayer") : nullptr)
@@ -598,6 +599,7 @@ void CGameSetup::StartGame() {
     }
     Post(std::make_unique<CSetRandomSeed>(seed, 0));
     Post(std::make_unique<CStartGame>());
+    m_startPosted = true;
 }
 
 void CGameSetup::RevertToSavedGame(bool clear) { OnResetGame(clear); }

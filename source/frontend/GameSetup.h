@@ -351,4 +351,7 @@ private:
     // The keep-alive clock's times at which the host's next checks fall due.
     std::vector<double> m_hostChecksDue;
     bool m_hostCheckPending = false;
+    // This authority posted the start: machines that leave the set-up
+    // session from here on are going to the game, not lost.
+    bool m_startPosted = false;
 };

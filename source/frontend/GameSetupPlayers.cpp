@@ -185,6 +185,10 @@ void CGameSetup::PostLostPlayers(CSession& session) {
     // The authority alone speaks for the game: another machine's addplayer
     // and system line would only be refused everywhere.
     if (!session.IsAuthority()) return;
+    // Once the start is out, a joiner that launched leaves this session for
+    // the game's: its player stays (the in-game lobby waits for it). Posting
+    // its loss here would drop it on this machine alone.
+    if (m_startPosted || (GetOwner() && GetOwner()->IsGameStarted())) return;
     const CGameState* state = GetGameState();
     if (!state) return;
     for (const SDisconnectedPeer& peer : lost) {

@@ -361,6 +361,34 @@ TEST_F(GameSetupMetaTest, GameLaunchedStartsTheGameOnTheHostAndPostsNothingElsew
     }
 }
 
+TEST_F(GameSetupMetaTest, AJoinerLeavingForTheLaunchedGameIsNoLostPlayer) {
+    // The joiner launches as soon as the host's start reaches it and leaves
+    // the set-up session, maybe before the host's own launch frame: once the
+    // start is out the host keeps its player.
+    struct SCase {
+        const char* name;
+        bool launched;
+        std::vector<std::string> game;
+    };
+    for (const SCase& c : {SCase{"before the launch", false, {"addplayer", "chatmessage"}},
+                           SCase{"after gamelaunched", true, {}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(EnterLobby(true, "pilot", true));
+        Arrive(std::make_unique<CAddPlayer>("smith", 2, true), 2);
+        if (c.launched) CGameLaunched().Execute();
+        TakeGame();
+        Session().AddDisconnectedPeer(2, 0, 0);
+        Session().NotifyObservers(SESSION_EVENT_CLIENTS_DISCONNECTED);
+        EXPECT_EQ(TakeGame(), c.game);
+        Frame();
+        const std::vector<std::string> rows =
+            c.launched ? std::vector<std::string>{"pilot", "smith"} : std::vector<std::string>{"pilot"};
+        EXPECT_EQ(RowNames(), rows);
+        m_setup->OnBack();
+        TakeGame();
+    }
+}
+
 TEST_F(GameSetupMetaTest, TheHostAsksFiveSecondsAfterAnArrivalAndKicksWhomeverItsGamesRecordLacks) {
     struct SCase {
         const char* name;
