@@ -46,6 +46,8 @@
 //                          N": the current screen, the game's players
 //   visible NAME           "visible NAME yes|no": the window or
 //                          WINDOW/ELEMENT shows
+//   until-file PATH S      frames until the file exists (the test's shell
+//                          made it): "file PATH"; fails after S seconds
 //   load NAME              the save folder's NAME.kt7 played on: the screen
 //                          is left, the game made new and the save loaded
 //                          by the program's front end, and the next lines
@@ -115,8 +117,14 @@ private:
     double m_textDeadline = -1.0;
     // until-no-text: the wait is for the text to go.
     bool m_textGone = false;
-    // Whether a line waits (a frame count, an awaited element or text).
-    bool Waiting() const { return m_awaitFrames >= 0 || m_textDeadline >= 0.0; }
+    // until-file: the path and the wall clock's deadline (below 0: nothing
+    // awaited).
+    std::string m_awaitedFile;
+    double m_fileDeadline = -1.0;
+    // The awaited file exists: told and no longer awaited.
+    bool AwaitedFileMade();
+    // Whether a line waits (a frame count, an awaited element, text or file).
+    bool Waiting() const { return m_awaitFrames >= 0 || m_textDeadline >= 0.0 || m_fileDeadline >= 0.0; }
     // The awaited text shows: told and no longer awaited.
     bool AwaitedTextShown();
     std::string m_orders;
