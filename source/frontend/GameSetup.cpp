@@ -40,6 +40,7 @@
 #include "rules/Religion.h"
 #include "rules/Settings.h"
 #include "sound/SoundConfigurator.h"
+#include "system/Clock.h"
 #include "system/Log.h"
 #include "system/Sound.h"
 #include "system/System.h"
@@ -131,6 +132,7 @@ CGameSetup::CGameSetup(CFrontEnd* owner, CFixedWindow* window)
       m_banGlue(this, &CGameSetup::OnBanButton) {
     const std::vector<SGameSetupOptionInfo>& table = GetGameSetupOptionTable();
     for (size_t i = 0; i < m_options.size() && i < table.size(); ++i) m_options[i] = CGameSetupOption(ViewText(table[i].nameKey));
+    MakeKeepAliveClock();
     if (CSession* session = GetSession()) m_localPlayer.machineId = session->GetMachineId();
     if (GetOwner()) m_localPlayer.name = GetOwner()->GetGameInfo().playerName;
     m_chatBuffer = std::make_unique<CChatBuffer>(nullptr, "lobby_chat", kSetupChatBufferId);
@@ -238,6 +240,7 @@ void CGameSetup::PlaySetupSound(const char* name) const {
 
 void CGameSetup::Activate() {
     m_bookmarkName.clear();
+    EnterMetaServerGame();
     if (CFixedWindow* multiplayer = m_window ? m_window->GetSubWindow("multiplayer") : nullptr)
         if (CKT7Application* application = GetApplication())
             SetBoxText(multiplayer, "checksum", application->GetVersion().GetText());
@@ -533,6 +536,7 @@ void CGameSetup::OnConnected() {
         if (const SPlayerInfo* entry = state->FindPlayerEntry(m_localPlayer.machineId);
             entry && entry->name == m_localPlayer.name)
             m_localPlayer = *entry;
+    JoinMetaServerGame();
     ShowStatusLine("CONNECTED");
     m_connected = 1;
     if (m_localPlayer.machineId >= 0) SetIdPrefix(static_cast<uint16_t>(m_localPlayer.machineId));
@@ -577,6 +581,9 @@ void CGameSetup::OnOwnShield() {
 }
 
 void CGameSetup::StartGame() {
+    // Only the host's start counts: another machine's seed and start would
+    // be refused everywhere (the meta server answers the host's launch).
+    if (CSession* session = GetSession(); session && !session->IsAuthority()) return;
     // The clock's seconds, their low 32 bits; the program's seed when it
     // sets one (a script's run, a test's).
     int32_t seed = static_cast<int32_t>(
@@ -598,6 +605,7 @@ void CGameSetup::RevertToSavedGame(bool clear) { OnResetGame(clear); }
 // --- play and launch ---------------------------------------------------------------------------------------
 
 void CGameSetup::OnPlay() {
+    if (LaunchThroughMetaServer()) return;
     StartGame();
     if (CSession* session = GetSession()) session->RemoveObserver(this);
 }
@@ -619,6 +627,7 @@ void CGameSetup::KeepAddresses() {
 }
 
 void CGameSetup::Update() {
+    UpdateMetaServerGame();
     KeepAddresses();
     if (const CGameState* state = GetGameState(); state && !(state->GetCurrentDate() == m_date)) {
         m_date = state->GetCurrentDate();
@@ -678,6 +687,7 @@ void CGameSetup::ReturnToInitialSession() {
 
 void CGameSetup::OnBack() {
     CSession* session = GetSession();
+    LeaveMetaServerGame();
     Post(std::make_unique<CAddPlayer>(m_localPlayer.name, m_localPlayer.machineId, false));
     const SPlayerInfo left = m_localPlayer;
     m_localPlayer = SPlayerInfo();
@@ -691,7 +701,9 @@ void CGameSetup::OnBack() {
     if (IsMultiplayer()) ReturnToInitialSession();
     if (CKT7Application* application = GetApplication()) application->NewGame(true);
     m_connected = 0;
-    if (GetOwner()) GetOwner()->ShowView(CFrontEnd::VIEW_MAIN_MENU);
+    const bool throughMetaServer = m_metaSession != nullptr;
+    m_metaSession = nullptr;
+    if (GetOwner()) GetOwner()->ShowView(throughMetaServer ? CFrontEnd::VIEW_META_SERVER : CFrontEnd::VIEW_MAIN_MENU);
 }
 
 // --- the selected country's panel --------------------------------------------------------------------------

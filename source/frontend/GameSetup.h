@@ -7,8 +7,10 @@
 // the screen shows what the game state holds once the command has run on
 // every machine. In a multiplayer game the same screen is the lobby: its
 // players, kick, ban and the session's notifications are in
-// GameSetupPlayers.cpp; the saved games and their transfer and the meta
-// server's messages are still to come (their widgets stay empty).
+// GameSetupPlayers.cpp, the saved games and their transfer in
+// GameSetupSaves.cpp, and a game arranged through the meta server
+// (keep-alive, joining and leaving there, the launch, the host's check of
+// its players) in GameSetupMeta.cpp.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -31,6 +33,7 @@
 class CBookmark;
 class CButton;
 class CChatMessage;
+class CClock;
 class CFixedWindow;
 class CGameSetup;
 class CGui;
@@ -38,6 +41,7 @@ class CGuiButton;
 class CHumanItem;
 class CKT7Application;
 class CListboxWidget;
+class CMetaGameInfo;
 
 // One row of "bookmarks_list": the bookmark's name and date; its button
 // posts selectbookmark with the bookmark.
@@ -301,4 +305,50 @@ private:
     std::vector<std::pair<int32_t, std::string>> m_saveProgress;
     FSaveTransferMaker m_makeSaveTransfer;
     CSetupSaveHandler m_saveHandler{*this};
+
+    // --- a game arranged through the meta server (GameSetupMeta.cpp) -------
+public:
+    // The keep-alive clock (the program's by the platform; a test's own
+    // turned by hand): stopped at zero until a visit with a meta-server
+    // session starts it. The host's checks run on it too.
+    void SetKeepAliveClock(std::unique_ptr<CClock> clock);
+    CSession* GetMetaServerSession() const { return m_metaSession; }
+    bool IsHostCheckPending() const { return m_hostCheckPending; }
+    // Seconds after a player's arrival on a lobby game's host before the
+    // host asks the server who may play; seconds between keep-alives.
+    static constexpr double kHostCheckDelay = 5.0;
+    static constexpr double kKeepAliveInterval = 10.0;
+
+private:
+    void MakeKeepAliveClock();
+    // Entry: the application's meta-server session taken (none: nothing
+    // of this side runs this visit) and the keep-alive clock started.
+    void EnterMetaServerGame();
+    // A joiner has joined the set-up session: it joins the game on the
+    // server too, with the password the player typed.
+    void JoinMetaServerGame();
+    // Back: the clock reset; the host removes the game there, a joiner
+    // leaves it.
+    void LeaveMetaServerGame();
+    // Kicked, banned or the host lost: out of the game on the server.
+    void QuitMetaServerGame();
+    void UpdateMetaServerGame();
+    // Another machine's player arrived: the host checks in a few seconds.
+    void ScheduleHostCheck(const SPlayerInfo& player);
+    // Play: true when the meta server was asked to launch (then nothing
+    // else is posted; its answer starts the game).
+    bool LaunchThroughMetaServer();
+    // The meta-server session's current game, or null.
+    const CMetaGameInfo* GetMetaGame() const;
+    void PostToMetaServer(std::unique_ptr<CCommand> command) const;
+    // The user name and password kept from the meta-server login.
+    const std::string& GetMetaUserName() const;
+    const std::string& GetMetaUserText() const;
+
+    CSession* m_metaSession = nullptr;
+    std::unique_ptr<CClock> m_keepAliveClock;
+    double m_lastKeepAlive = 0.0;
+    // The keep-alive clock's times at which the host's next checks fall due.
+    std::vector<double> m_hostChecksDue;
+    bool m_hostCheckPending = false;
 };

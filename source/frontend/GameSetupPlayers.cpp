@@ -115,6 +115,7 @@ void CGameSetup::OnPlayerConnected(const SPlayerInfo& player) {
     if (!m_window->IsVisible()) row->Hide();
     ShowStatusLine("PLR_CONNECT", {{"NAME", player.name}});
     SendSaveToLateJoiner(player);
+    ScheduleHostCheck(player);
 }
 
 void CGameSetup::OnPlayerLeft(const SPlayerInfo& player) {
@@ -227,11 +228,13 @@ void CGameSetup::OnSessionEvent(int32_t code) {
             ShowStatusLine("YOUKICKED");
             m_connected = 0;
             OpenKickedDialog(session && session->GetState() == SESSION_BANNED);
+            QuitMetaServerGame();
             return;
         case SESSION_EVENT_SERVER_LOST:
             if (m_connected != 1) return;
             ShowStatusLine("SERVER_LOST");
             m_connected = 0;
+            QuitMetaServerGame();
             return;
         default: KT7_LOG(LOG_ERROR) << "Unhandled network notification " << code << "\n"; return;
     }
