@@ -1,9 +1,12 @@
 #include "lobby/LobbyHost.h"
 
+#include "country/CountrySession.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/GameSetup.h"
+#include "frontend/MultiplayerMode.h"
 #include "game/KT7Application.h"
+#include "ingame/LaunchRecord.h"
 #include "graphics/Graphics.h"
 #include "rules/Settings.h"
 #include "session/ClientEndpoint.h"
@@ -86,4 +89,35 @@ std::unique_ptr<CClock> CLobbyHost::MakeClock() { return GetSystem() ? GetSystem
 void CLobbyHost::HandHostCheck(const CMetaGameList& games) {
     if (auto* setup = dynamic_cast<CGameSetup*>(m_frontEnd ? m_frontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP) : nullptr))
         setup->TakeHostCheck(games);
+}
+
+const CVersion& CLobbyHost::GetApplicationVersion() const {
+    static const CVersion none;
+    return m_frontEnd ? m_frontEnd->GetApplication().GetVersion() : none;
+}
+
+void CLobbyHost::StoreLaunchRecord(const SLaunchRecord& record) {
+    if (m_frontEnd) m_frontEnd->SetGameInfo(record);
+}
+
+CSession* CLobbyHost::MakeGameSession(const CSessionConfiguration& configuration) {
+    if (!m_frontEnd) return nullptr;
+    // Sessions of one name share their entry in the table of named objects:
+    // the old one goes before the new one is made.
+    CKT7Application& application = m_frontEnd->GetApplication();
+    m_frontEnd->SetSession(nullptr);
+    ::SetSession(nullptr);
+    application.SetSession(nullptr);
+    auto* session = new CSession(configuration);
+    session->SetVersion(application.GetVersion());
+    application.SetSession(session);
+    m_frontEnd->SetSession(session);
+    ::SetSession(session);
+    return session;
+}
+
+void CLobbyHost::SetMultiplayerMode(int32_t mode) { ::SetMultiplayerMode(mode); }
+
+void CLobbyHost::ResetView(int32_t index) {
+    if (m_frontEnd) m_frontEnd->ResetView(index);
 }

@@ -19,6 +19,7 @@ class CScene;
 class CSession;
 class CSessionConfiguration;
 class CVersion;
+struct SLaunchRecord;
 
 class CLobbyHost {
 public:
@@ -57,6 +58,19 @@ public:
     // check takes it first (the program's: the front end's view 3, when it
     // waits for one).
     virtual void HandHostCheck(const CMetaGameList& games);
+
+    // --- a lobby game hosted or joined -----------------------------------
+    // The version the game's own sessions carry (the application's).
+    virtual const CVersion& GetApplicationVersion() const;
+    // The game to host or join, for the set-up screen and the multiplayer
+    // menu (the front end's launch record).
+    virtual void StoreLaunchRecord(const SLaunchRecord& record);
+    // A session made from the configuration with the application's version,
+    // made the application's current session through the front end (the
+    // previous one deleted first); null without a front end.
+    virtual CSession* MakeGameSession(const CSessionConfiguration& configuration);
+    virtual void SetMultiplayerMode(int32_t mode);
+    virtual void ResetView(int32_t index);
 
     CFrontEnd* GetFrontEnd() const { return m_frontEnd; }
 

@@ -5,14 +5,19 @@
 #include "core/Conversions.h"
 #include "frontend/FrontEnd.h"
 #include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/EditBox.h"
 #include "gui/FixedWindow.h"
 #include "gui/Gui.h"
 #include "gui/TextLabel.h"
+#include "frontend/MultiplayerMode.h"
+#include "ingame/LaunchRecord.h"
 #include "lobby/ChannelHandler.h"
+#include "lobby/GameList.h"
 #include "lobby/LobbyHost.h"
 #include "metaserver/MetaGameInfo.h"
 #include "metaserver/MetaServerCommands.h"
+#include "session/NetworkEndpoint.h"
 #include "session/SessionConfiguration.h"
 #include "system/Clock.h"
 #include "system/Log.h"
@@ -30,6 +35,14 @@ constexpr const char* kJoinPasswordWindow = "JoinGamePassword";
 constexpr const char* kConnectionFailedWindow = "ConnectionFailedWindow";
 constexpr const char* kNetworkInfoWindow = "NetworkInfoWindow";
 
+// The set-up lobby's session, as the multiplayer menu hosts and joins it.
+constexpr const char* kLobbySessionName = "LobbySession";
+constexpr int32_t kHostSessionType = 6;
+constexpr int32_t kJoinSessionType = 7;
+// An announced game's type in the server's records.
+constexpr int32_t kAnnouncedGameType = 2;
+constexpr const char* kProposedNameEnding = "'s Game";
+
 }  // namespace
 
 // --- the two receivers -----------------------------------------------------------------------------------------
@@ -39,8 +52,8 @@ CKT7GameLauncher::CKT7GameLauncher(CMetaserverInterface& screen) : m_screen(&scr
 CKT7GameLauncher::~CKT7GameLauncher() = default;
 
 void CKT7GameLauncher::OnGameAnnounced(const CMetaGameInfo& game) {
-    // Hosting the announced game comes with the lobby's games.
     KT7_LOG(LOG_METASERVER) << "Game announced: " << game.GetName();
+    if (m_screen) m_screen->HostLobbyGame(game);
 }
 
 CServerMessagehandler::CServerMessagehandler(CMetaserverInterface& screen) : m_screen(&screen) {
@@ -134,6 +147,8 @@ void CMetaserverInterface::Bind(CFixedWindow* window, const char* button, CButto
 
 CMetaserverInterface::~CMetaserverInterface() {
     m_channelHandler.reset();
+    m_gameList.reset();
+    m_awaitingGame.reset();
     for (const auto& [place, glue] : m_bound)
         if (CButton* button = place.first->GetButton(place.second)) button->RemoveObserver(glue);
     m_bound.clear();
@@ -184,8 +199,9 @@ double CMetaserverInterface::Now() const { return m_clock ? m_clock->GetTime() :
 
 void CMetaserverInterface::DropSession() {
     if (!m_session) return;
-    // The channel lobby speaks through this session.
+    // The channel lobby and the game list speak through this session.
     m_channelHandler.reset();
+    m_gameList.reset();
     m_host->SetMetaServerSession(nullptr);
     m_session.reset();
 }
@@ -203,6 +219,8 @@ void CMetaserverInterface::MakeServerHandler() {
 
 void CMetaserverInterface::DropLobby() {
     m_channelHandler.reset();
+    m_gameList.reset();
+    m_awaitingGame.reset();
     RetireServerHandler();
 }
 
@@ -213,6 +231,7 @@ void CMetaserverInterface::Hide() {
     ShowWindow(kLoginWindow, false);
     ShowWindow(kMainWindow, false);
     if (m_channelHandler) m_channelHandler->Hide();
+    if (m_gameList) m_gameList->Hide();
     ShowWindow(kCreateGameWindow, false);
     ShowWindow(kConnectionFailedWindow, false);
     ShowWindow(kJoinPasswordWindow, false);
@@ -237,10 +256,14 @@ void CMetaserverInterface::Show() {
 void CMetaserverInterface::ShowLobby() {
     Hide();
     ShowWindow(kMainWindow, true);
+    if (!m_gameList && m_loginHandler)
+        m_gameList = std::make_unique<CGameList>(*this, m_session.get(), *m_host, m_loginHandler->GetCredentials(),
+                                                 m_testMode);
     if (!m_channelHandler && m_loginHandler)
         m_channelHandler = std::make_unique<CChannelHandler>(m_session.get(), *m_host, m_loginHandler->GetCredentials(),
                                                              m_testMode);
     if (m_channelHandler) m_channelHandler->Enter();
+    if (m_gameList) m_gameList->Show();
 }
 
 void CMetaserverInterface::Update() {
@@ -395,4 +418,120 @@ void CMetaserverInterface::OnServerNotConnected() {
 
 void CMetaserverInterface::OnSessionEvent(int32_t event) {
     if (event == SESSION_EVENT_SERVER_LOST_END) OnServerNotConnected();
+}
+
+// --- the create-game dialog and the password prompt ----------------------------------------------------------
+
+std::string CMetaserverInterface::GetEditText(const char* window, const char* name) const {
+    CFixedWindow* found = GetWindow(window);
+    const CEditBox* box = found ? found->GetEditBox(name) : nullptr;
+    return box ? box->GetRawText() : std::string();
+}
+
+void CMetaserverInterface::ShowDialog(const char* type, const char* editBox) {
+    CFixedWindow* window = GetWindow(type);
+    if (!window) return;
+    window->Show();
+    window->BringToTop();
+    if (CEditBox* box = window->GetEditBox(editBox))
+        if (CGui* gui = m_host->GetGui()) gui->SetFocus(box);
+}
+
+void CMetaserverInterface::OpenCreateGame() {
+    Hide();
+    if (CFixedWindow* window = GetWindow(kCreateGameWindow))
+        if (CEditBox* name = window->GetEditBox("HostEditBox")) name->SetText(m_userName + kProposedNameEnding);
+    ShowDialog(kCreateGameWindow, "HostEditBox");
+}
+
+void CMetaserverInterface::CloseGameDialog() {
+    ShowWindow(kCreateGameWindow, false);
+    ShowWindow(kJoinPasswordWindow, false);
+    m_awaitingGame.reset();
+    ShowWindow(kMainWindow, true);
+    if (m_channelHandler) m_channelHandler->Enter();
+    if (m_gameList) m_gameList->Show();
+}
+
+void CMetaserverInterface::AnnounceGame() {
+    if (m_testMode) {
+        // Offline there is no server to confirm the game: back to the lobby.
+        CloseGameDialog();
+        return;
+    }
+    CFixedWindow* window = GetWindow(kCreateGameWindow);
+    const CCheckBox* usePassword = window ? window->GetCheckBox("UsePasswordCheckBox") : nullptr;
+    const std::string password =
+        usePassword && usePassword->IsChecked() ? GetEditText(kCreateGameWindow, "HostPassEditBox") : std::string();
+    // The server writes where the game runs from the sender's address; the
+    // port is the set-up lobby's.
+    const CMetaGameInfo game(kAnnouncedGameType, 0, GetNetworkSettings().sessionPort,
+                             GetEditText(kCreateGameWindow, "HostEditBox"), m_userName, false, password, SMetaDateTime());
+    if (!m_session) return;
+    m_session->PostCommand(std::make_unique<CAnnounce>(game, true, m_userName, m_password));
+    m_session->SetCurrentGame(std::make_unique<CMetaGameInfo>(game));
+}
+
+CSessionConfiguration CMetaserverInterface::MakeHostConfiguration(const std::string& gameName, const CVersion& version) {
+    return CSessionConfiguration(kLobbySessionName, "localhost", GetNetworkSettings().sessionPort, gameName, 0,
+                                 kHostSessionType, SESSION_MODE_HOST, 1, version);
+}
+
+CSessionConfiguration CMetaserverInterface::MakeJoinConfiguration(const CMetaGameInfo& game, const CVersion& version) {
+    return CSessionConfiguration(kLobbySessionName, "", GetNetworkSettings().sessionPort, game.GetName(),
+                                 game.GetAddress(), kJoinSessionType, SESSION_MODE_CLIENT, 1, version);
+}
+
+void CMetaserverInterface::HostLobbyGame(const CMetaGameInfo& game) {
+    m_host->SetCursor(kBusyCursor);
+    Hide();
+    // The record as the server keeps it (its identity): the set-up screen
+    // names the game by it.
+    if (m_session) m_session->SetCurrentGame(std::make_unique<CMetaGameInfo>(game));
+    const CVersion& version = m_host->GetApplicationVersion();
+    const CSessionConfiguration configuration =
+        MakeHostConfiguration(GetEditText(kCreateGameWindow, "HostEditBox"), version);
+    m_host->StoreLaunchRecord(SLaunchRecord(m_userName, configuration, true));
+    if (CSession* session = m_host->MakeGameSession(configuration)) session->Connect(0);
+    m_host->SetMultiplayerMode(MULTIPLAYER_MODE_HOST);
+    m_host->ResetView(CFrontEnd::VIEW_GAME_SETUP);
+    m_host->ShowView(CFrontEnd::VIEW_GAME_SETUP);
+    if (m_session) m_session->Update();
+}
+
+void CMetaserverInterface::RequestJoinGame(const CMetaGameInfo* game) {
+    if (m_testMode) {
+        ShowDialog(kJoinPasswordWindow, "HostEditBox");
+        return;
+    }
+    if (!game) return;
+    if (game->GetPassword().empty()) {
+        JoinLobbyGame(*game);
+        return;
+    }
+    m_awaitingGame = std::make_unique<CMetaGameInfo>(*game);
+    ShowDialog(kJoinPasswordWindow, "HostEditBox");
+}
+
+void CMetaserverInterface::JoinWithPassword() {
+    if (m_testMode || !m_awaitingGame) {
+        // No game waits for a password (offline there is none to join).
+        CloseGameDialog();
+        return;
+    }
+    // The server compares the typed text with the game's password when the
+    // set-up screen joins; the list shows every password as "*" only.
+    std::unique_ptr<CMetaGameInfo> game = std::move(m_awaitingGame);
+    game->SetPassword(GetEditText(kJoinPasswordWindow, "HostEditBox"));
+    JoinLobbyGame(*game);
+}
+
+void CMetaserverInterface::JoinLobbyGame(const CMetaGameInfo& game) {
+    m_host->SetCursor(kBusyCursor);
+    Hide();
+    if (m_session) m_session->SetCurrentGame(std::make_unique<CMetaGameInfo>(game));
+    const CSessionConfiguration configuration = MakeJoinConfiguration(game, m_host->GetApplicationVersion());
+    m_host->StoreLaunchRecord(SLaunchRecord(m_userName, configuration, false));
+    m_host->SetMultiplayerMode(MULTIPLAYER_MODE_JOIN);
+    m_host->ShowView(CFrontEnd::VIEW_MULTIPLAYER_MENU);
 }

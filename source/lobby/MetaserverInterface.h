@@ -1,10 +1,14 @@
 #pragma once
 // The meta-server screen (view 5): the login to the lobby server over a
-// client session, then the lobby with its chat channels and their users.
-// The screen owns every object of the lobby client (the session, the login,
-// channel and server-message handlers, the game launcher), sends the
-// keep-alive while it is current, reacts to "notconnected" and to the lost
-// connection, and logs out when the player goes back.
+// client session, then the lobby with its chat channels and their users and
+// the list of open games. From the lobby the player announces a game and
+// hosts it once the server confirms it (the set-up screen, view 3), or joins
+// a listed game (the multiplayer menu, view 4, connects), asked for its
+// password when it has one. The screen owns every object of the lobby client
+// (the session, the login, channel and server-message handlers, the game
+// list, the game launcher), sends the keep-alive while it is current, reacts
+// to "notconnected" and to the lost connection, and logs out when the player
+// goes back. The meta-server session stays open while a lobby game is set up.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,10 +23,13 @@
 class CChannelHandler;
 class CClock;
 class CFixedWindow;
+class CGameList;
 class CLobbyHost;
+class CMetaGameInfo;
 class CMetaserverInterface;
+class CSessionConfiguration;
 
-// The receiver of "announcedone"; hosting announced games comes later.
+// The receiver of "announcedone": the screen hosts the confirmed game.
 class CKT7GameLauncher : public CGameLaunchInterface {
 public:
     explicit CKT7GameLauncher(CMetaserverInterface& screen);
@@ -80,11 +87,27 @@ public:
     void Login();
     void Back();
     void HideConnectionFailed();
-    // Creating, announcing and joining lobby games come later: bound, empty.
-    void OpenCreateGame() {}
-    void CloseGameDialog() {}
-    void AnnounceGame() {}
-    void JoinWithPassword() {}
+    // The create-game dialog over the hidden lobby, its name proposed.
+    void OpenCreateGame();
+    // Either dialog's back: the lobby again (the default channel joined).
+    void CloseGameDialog();
+    // "announce" of a new game; the dialog stays until "announcedone".
+    void AnnounceGame();
+    // The password prompt's join: the game kept for it, with the typed text
+    // as its password (the server decides), is joined.
+    void JoinWithPassword();
+
+    // --- lobby games ---------------------------------------------------------
+    // "announcedone": the game hosted in the set-up screen.
+    void HostLobbyGame(const CMetaGameInfo& game);
+    // The game list's join (no game in test mode): a game without a password
+    // is joined at once, any other asks for it; the screen keeps a copy.
+    void RequestJoinGame(const CMetaGameInfo* game);
+    // The game handed to the multiplayer menu, which connects.
+    void JoinLobbyGame(const CMetaGameInfo& game);
+    // The set-up lobby's session of a hosted and of a joined game.
+    static CSessionConfiguration MakeHostConfiguration(const std::string& gameName, const CVersion& version);
+    static CSessionConfiguration MakeJoinConfiguration(const CMetaGameInfo& game, const CVersion& version);
 
     void ShowLobby();
     void OnServerNotConnected();
@@ -93,6 +116,9 @@ public:
     CSession* GetSession() const { return m_session.get(); }
     CLoginHandler* GetLoginHandler() const { return m_loginHandler.get(); }
     CChannelHandler* GetChannelHandler() const { return m_channelHandler.get(); }
+    CGameList* GetGameList() const { return m_gameList.get(); }
+    // The game the password prompt is open for (its own copy), or null.
+    const CMetaGameInfo* GetAwaitingGame() const { return m_awaitingGame.get(); }
     CServerMessagehandler* GetServerMessageHandler() const { return m_serverHandler.get(); }
     CKT7GameLauncher* GetLauncher() const { return m_launcher.get(); }
     bool IsTestMode() const { return m_testMode; }
@@ -111,6 +137,9 @@ private:
     void CreateWindows();
     void Bind(CFixedWindow* window, const char* button, CButtonObserver* glue);
     void ShowWindow(const char* type, bool shown) const;
+    // The dialog shown over the others, its edit box taking the keys.
+    void ShowDialog(const char* type, const char* editBox);
+    std::string GetEditText(const char* window, const char* name) const;
     void SetResultText(const std::string& text) const;
     // The session dropped from the application and deleted.
     void DropSession();
@@ -134,6 +163,9 @@ private:
     std::unique_ptr<CSession> m_session;
     std::unique_ptr<CLoginHandler> m_loginHandler;
     std::unique_ptr<CChannelHandler> m_channelHandler;
+    std::unique_ptr<CGameList> m_gameList;
+    // A copy: the list's row it came from goes with the next refresh.
+    std::unique_ptr<CMetaGameInfo> m_awaitingGame;
     std::unique_ptr<CKT7GameLauncher> m_launcher;
     bool m_testMode = false;
     // 0 until a login succeeds.
