@@ -180,6 +180,22 @@ TEST_F(ClientEndpointTest, HostMadeFromAConfigurationAnswersItsType) {
     EXPECT_EQ(NewClient(m_hostEndpoint->GetPort(), version).GetSessionType(), 3);
 }
 
+// A joiner configured with the host's numeric address only (as a game the
+// meta server lists comes) finds the set-up lobby's host there.
+TEST_F(ClientEndpointTest, ClientMadeFromANumericAddressProbesTheHost) {
+    const CVersion version = MakeVersion("Ostrevaine", 3, 100);
+    CSession lobby(CSessionConfiguration("LobbySession", "localhost", 0, "NO_GAME", 0, 6, SESSION_MODE_HOST, 1, version));
+    const auto port = static_cast<uint16_t>(lobby.GetEndpoint().GetPort());
+    ASSERT_NE(port, 0);
+    GetNetworkSettings().clock = [&] {
+        lobby.Update();
+        return SteadySeconds();
+    };
+    CSession joiner(
+        CSessionConfiguration("LobbySession", "", port, "Game", LoopbackHost(), 7, SESSION_MODE_CLIENT, 1, version));
+    EXPECT_EQ(joiner.GetSessionType(), 6);
+}
+
 TEST_F(ClientEndpointTest, ProbeOfASilentAddressAnswersZeroAfterFiveSeconds) {
     CRawPeer silent(true);  // bound, never serviced: nothing answers
     double now = 0.0;
