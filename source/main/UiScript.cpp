@@ -348,7 +348,15 @@ void CUiScriptRun::AddVerbs() {
         }
         for (const CStandardlistboxItem* row : list->GetRows()) {
             if (!row || !row->GetWindow() || !ShowsText(*row->GetWindow(), words[2])) continue;
-            const SGuiPoint centre = ElementClickPoint(*row->GetWindow());
+            // A row is pressed where a player presses it: on its first
+            // button or check box (a window has no centre of its own).
+            const CGuiObject* target = row->GetWindow();
+            for (const CGuiObject* child : row->GetWindow()->GetOrderedChildren())
+                if (dynamic_cast<const CButton*>(child) || dynamic_cast<const CCheckBox*>(child)) {
+                    target = child;
+                    break;
+                }
+            const SGuiPoint centre = ElementClickPoint(*target);
             out << "click-row " << words[1] << " " << words[2] << " at " << centre.x << " " << centre.y << "\n";
             m_driver->Move(centre.x, centre.y);
             m_driver->Frames(1);
