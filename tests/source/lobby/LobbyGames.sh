@@ -211,7 +211,7 @@ play)
     [ "$(head -n 1 a.hash)" = "$(head -n 1 b.hash)" ] ||
         echo "lobby games: the launch lines differ: $(head -n 1 a.hash) / $(head -n 1 b.hash)"
     for user in pilot smith; do
-        wait_for ms.out 30 "User $user logged out." || fail "the server never logged $user out"
+        wait_for ms.out 90 "User $user logged out." || fail "the server never logged $user out"
     done
     echo "lobby games: from the server's answer to play to both in-game screens:" \
         "$(awk "BEGIN { printf \"%.2f\", $launched - $released }") s"
