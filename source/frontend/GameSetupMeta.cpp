@@ -20,9 +20,9 @@
 namespace {
 
 // "request" kind 2: the open games, answered by a game list.
-constexpr int32_t kOpenGamesRequest = 2;
+constexpr int32_t kOpenGamesRequestKind = 2;
 
-const std::string& NoText() {
+const std::string& NoMetaUserText() {
     static const std::string none;
     return none;
 }
@@ -43,12 +43,12 @@ void CGameSetup::SetKeepAliveClock(std::unique_ptr<CClock> clock) {
 
 const std::string& CGameSetup::GetMetaUserName() const {
     CKT7Application* application = GetApplication();
-    return application ? application->GetMetaServerUserName() : NoText();
+    return application ? application->GetMetaServerUserName() : NoMetaUserText();
 }
 
 const std::string& CGameSetup::GetMetaUserText() const {
     CKT7Application* application = GetApplication();
-    return application ? application->GetMetaServerUserText() : NoText();
+    return application ? application->GetMetaServerUserText() : NoMetaUserText();
 }
 
 const CMetaGameInfo* CGameSetup::GetMetaGame() const {
@@ -122,7 +122,7 @@ void CGameSetup::UpdateMetaServerGame() {
                                     [now](double time) { return time > now; });
     if (due == m_hostChecksDue.end()) return;
     m_hostChecksDue.erase(due, m_hostChecksDue.end());
-    PostToMetaServer(std::make_unique<CRequest>(kOpenGamesRequest, GetMetaUserName(), GetMetaUserText()));
+    PostToMetaServer(std::make_unique<CRequest>(kOpenGamesRequestKind, GetMetaUserName(), GetMetaUserText()));
     m_hostCheckPending = true;
 }
 
