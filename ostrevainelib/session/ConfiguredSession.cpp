@@ -33,9 +33,9 @@ CSession::CSession(const CSessionConfiguration& configuration)
                configuration.GetVersion(), configuration.GetStringAddress()) {
     m_sessionType = configuration.GetType();
     m_configuration = configuration;
-    // A client given only the numeric address (a game the meta server
-    // listed) probes and reaches the host there: the endpoint was made
-    // before the session it could tell.
+    // A client given its host by number alone (a game from the meta server's
+    // list) asks that host its type and joins it: the endpoint was made
+    // before it had this session to remember the address in.
     if (configuration.GetBasicType() == SESSION_MODE_CLIENT && configuration.GetStringAddress().empty())
         SetRememberedHostAddress(configuration.GetAddress());
 }

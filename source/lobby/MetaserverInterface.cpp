@@ -531,6 +531,7 @@ void CMetaserverInterface::JoinLobbyGame(const CMetaGameInfo& game) {
     Hide();
     if (m_session) m_session->SetCurrentGame(std::make_unique<CMetaGameInfo>(game));
     const CSessionConfiguration configuration = MakeJoinConfiguration(game, m_host->GetApplicationVersion());
+    KT7_LOG(LOG_METASERVER) << "Joining game " << game.GetName() << " at " << game.GetAddress();
     m_host->StoreLaunchRecord(SLaunchRecord(m_userName, configuration, false));
     m_host->SetMultiplayerMode(MULTIPLAYER_MODE_JOIN);
     m_host->ShowView(CFrontEnd::VIEW_MULTIPLAYER_MENU);

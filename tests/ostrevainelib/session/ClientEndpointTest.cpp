@@ -180,20 +180,24 @@ TEST_F(ClientEndpointTest, HostMadeFromAConfigurationAnswersItsType) {
     EXPECT_EQ(NewClient(m_hostEndpoint->GetPort(), version).GetSessionType(), 3);
 }
 
-// A joiner configured with the host's numeric address only (as a game the
-// meta server lists comes) finds the set-up lobby's host there.
-TEST_F(ClientEndpointTest, ClientMadeFromANumericAddressProbesTheHost) {
+// A joiner given the host by number only (no address text), as a game of
+// the meta server's list names it: the probe reaches that host, and so does
+// the connection.
+TEST_F(ClientEndpointTest, JoinerMadeFromANumericAddressProbesAndReachesItsHost) {
     const CVersion version = MakeVersion("Ostrevaine", 3, 100);
     CSession lobby(CSessionConfiguration("LobbySession", "localhost", 0, "NO_GAME", 0, 6, SESSION_MODE_HOST, 1, version));
-    const auto port = static_cast<uint16_t>(lobby.GetEndpoint().GetPort());
+    const auto port = static_cast<int32_t>(lobby.GetEndpoint().GetPort());
     ASSERT_NE(port, 0);
     GetNetworkSettings().clock = [&] {
         lobby.Update();
         return SteadySeconds();
     };
-    CSession joiner(
-        CSessionConfiguration("LobbySession", "", port, "Game", LoopbackHost(), 7, SESSION_MODE_CLIENT, 1, version));
+    uint32_t loopback = 0;
+    ASSERT_TRUE(ParseDottedAddress("127.0.0.1", loopback));
+    CSession joiner(CSessionConfiguration("LobbySession", "", port, "Friday", loopback, 7, SESSION_MODE_CLIENT, 1, version));
     EXPECT_EQ(joiner.GetSessionType(), 6);
+    EXPECT_TRUE(joiner.Connect(0));
+    EXPECT_EQ(joiner.GetServerAddress(), loopback);
 }
 
 TEST_F(ClientEndpointTest, ProbeOfASilentAddressAnswersZeroAfterFiveSeconds) {
