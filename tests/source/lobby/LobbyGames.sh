@@ -98,10 +98,8 @@ login_lines() {
     printf 'until-text ChannelListActionWindow/ChannelUserListing %s 60\n' "$1"
 }
 # A's game announced with the password "pw", up to its set-up lobby.
-# The create button's picture is narrower than its size: it is pressed
-# inside the drawn part.
 announce_lines() {
-    printf 'move 900 738\nframes 1\ndown left\nup left\nuntil-shown CreateMetaGameWindow 20\n'
+    printf 'click MetaseverMainWindow/CreateGame\nuntil-shown CreateMetaGameWindow 20\n'
     printf 'field CreateMetaGameWindow/HostEditBox\nclick CreateMetaGameWindow/UsePasswordCheckBox\n'
     printf 'key Tab\nframes 1\ntext "pw"\nframes 1\nfield CreateMetaGameWindow/HostPassEditBox\n'
     printf 'click CreateMetaGameWindow/StartGameButton\nuntil-text lobby/multiplayer pilot 60\n'
