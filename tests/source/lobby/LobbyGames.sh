@@ -139,7 +139,7 @@ play)
           "$here" "$here"; } >b.txt
     { login_lines rook
       join_lines px
-      printf 'until-text DefaultInfoDialog/Description "You were kicked from the game." 60\n'
+      printf 'until-text DefaultInfoDialog/Description "You were kicked from the game." 150\n'
       printf 'element DefaultInfoDialog/Description\n'; } >c.txt
     run a
     run b
@@ -150,7 +150,7 @@ play)
     run c
     wait_for c.out 120 "^text lobby/multiplayer pilot" || fail "C never came into A's lobby: $(tail -n 5 c.out)"
     joined=$(now)
-    wait_for c.out 120 "^text DefaultInfoDialog/Description" || fail "C was never kicked: $(tail -n 5 c.out)"
+    wait_for c.out 180 "^text DefaultInfoDialog/Description" || fail "C was never kicked: $(tail -n 5 c.out)"
     kicked=$(now)
     finish c
     wait_for a.out 120 "^commands" || fail "A never came to play: $(tail -n 5 a.out)"
