@@ -409,7 +409,9 @@ void CMetaserverInterface::HideConnectionFailed() { ShowWindow(kConnectionFailed
 void CMetaserverInterface::OnServerNotConnected() {
     Hide();
     DropLobby();
-    ShowWindow(kLoginWindow, true);
+    // A lobby game's set-up screen or the multiplayer menu may be current:
+    // the login form shows over this screen only.
+    if (m_host->GetCurrentViewIndex() == CFrontEnd::VIEW_META_SERVER) ShowWindow(kLoginWindow, true);
     if (CFixedWindow* window = GetWindow(kLoginWindow))
         if (CEditBox* name = window->GetEditBox("LoginNameEditbox"))
             if (CGui* gui = m_host->GetGui()) gui->SetFocus(name);

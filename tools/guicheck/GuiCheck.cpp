@@ -390,6 +390,9 @@ const SHardWiredGuiType kHardWiredGuiTypes[] = {
     {"ingame_lobby_window", "windowType", IsWindowGuiType},
     {"ingame_multiplayer_entry", "windowType", IsWindowGuiType},
     {"ingame_lobby_chat_text", "windowType", IsWindowGuiType},
+    // The meta-server lobby's open games and the selected game's info box.
+    {"GameListActionWindow", "windowType", IsWindowGuiType},
+    {"GamesInfowindow", "windowType", IsWindowGuiType},
 };
 
 // The elements the game looks up by name in the windows of those types (a
@@ -727,6 +730,11 @@ const SHardWiredElements kHardWiredElements[] = {
     // The saved-game tab's list and its rows.
     {"lobby/save_games", {"save_games_list"}},
     {"savegameentry", {"title", "date", "shield", "save_game"}},
+    // The meta-server lobby's games, the create-game dialog and the password prompt.
+    {"GameListActionWindow", {"ChannelListing", "RefreshButton", "JoinButton"}},
+    {"GamesInfowindow", {"GameInfoBox"}},
+    {"CreateMetaGameWindow", {"HostEditBox", "HostPassEditBox", "UsePasswordCheckBox", "StartGameButton", "BackButton"}},
+    {"JoinGamePassword", {"HostEditBox", "JoinGameButton", "BackButton"}},
 };
 
 // The chronicle's backdrop of every graphical culture type: "BG_" and the

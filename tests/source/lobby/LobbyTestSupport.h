@@ -12,7 +12,9 @@
 
 #include "data/ObjectId.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/MultiplayerMode.h"
 #include "game/KT7Gui.h"
+#include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/EditBox.h"
 #include "gui/FixedWindow.h"
@@ -21,9 +23,12 @@
 #include "gui/ScrollingListbox.h"
 #include "gui/StandardListboxItem.h"
 #include "gui/TextLabel.h"
+#include "ingame/LaunchRecord.h"
 #include "lobby/ChannelHandler.h"
+#include "lobby/GameList.h"
 #include "lobby/LobbyHost.h"
 #include "lobby/MetaserverInterface.h"
+#include "metaserver/MetaGameInfo.h"
 #include "metaserver/MetaServerCommands.h"
 #include "ostrevainelib/data/DataTestSupport.h"
 #include "ostrevainelib/gui/WidgetTestSupport.h"
@@ -79,9 +84,13 @@ public:
     int32_t GetCurrentViewIndex() const override { return view; }
     void ShowView(int32_t index) override {
         shownViews.push_back(index);
+        calls.push_back("view " + std::to_string(index));
         view = index;
     }
-    void SetCursor(int32_t value) override { cursors.push_back(value); }
+    void SetCursor(int32_t value) override {
+        cursors.push_back(value);
+        calls.push_back("cursor " + std::to_string(value));
+    }
     bool IsTestModeAllowed() const override { return testModeAllowed; }
     const CVersion& GetVersion() const override { return version; }
     void SetMetaServerSession(CSession* session) override { applicationSession = session; }
@@ -103,6 +112,27 @@ public:
                                           std::make_unique<CFakeMetaEndpoint>(m_server), version);
     }
     std::unique_ptr<CClock> MakeClock() override { return std::make_unique<CHandClock>(&m_now); }
+    void HandHostCheck(const CMetaGameList& games) override {
+        // What the list showed when the check had its turn.
+        const CGameList* list = screen ? screen->GetGameList() : nullptr;
+        hostChecks.push_back({games.size(), list && list->GetList() ? list->GetList()->GetRowCount() : 0});
+        calls.push_back("host check");
+    }
+    const CVersion& GetApplicationVersion() const override { return applicationVersion; }
+    void StoreLaunchRecord(const SLaunchRecord& record) override {
+        launchRecords.push_back(record);
+        calls.push_back(std::string("launch record ") + (record.IsHost() ? "host" : "joiner"));
+    }
+    // A local session: the configuration is kept, nothing goes on the network.
+    CSession* MakeGameSession(const CSessionConfiguration& configuration) override {
+        gameConfigurations.push_back(configuration);
+        gameSession = std::make_unique<CSession>(configuration.GetSessionName(), SESSION_MODE_LOCAL, nullptr,
+                                                 configuration.GetVersion());
+        calls.push_back("game session");
+        return gameSession.get();
+    }
+    void SetMultiplayerMode(int32_t mode) override { calls.push_back("mode " + std::to_string(mode)); }
+    void ResetView(int32_t index) override { calls.push_back("reset " + std::to_string(index)); }
 
     int32_t view = CFrontEnd::VIEW_META_SERVER;
     std::vector<int32_t> shownViews;
@@ -116,6 +146,20 @@ public:
     std::string lastPlayer;
     int32_t saves = 0;
     int32_t clientSessions = 0;
+    // Each host check: the games handed over, the rows shown at that moment.
+    struct SHostCheck {
+        size_t games = 0;
+        size_t rowsBefore = 0;
+    };
+    std::vector<SHostCheck> hostChecks;
+    // The calls of hosting and joining, in order.
+    std::vector<std::string> calls;
+    CVersion applicationVersion{"Ostrevaine game"};
+    std::vector<SLaunchRecord> launchRecords;
+    std::vector<CSessionConfiguration> gameConfigurations;
+    std::unique_ptr<CSession> gameSession;
+    // The screen whose game list each host check looks at.
+    const CMetaserverInterface* screen = nullptr;
 
 private:
     CGui& m_gui;
@@ -138,6 +182,7 @@ protected:
         auto host = std::make_unique<CTestLobbyHost>(m_gui, m_server, m_now);
         m_host = host.get();
         m_screen = std::make_unique<CMetaserverInterface>(nullptr, std::move(host));
+        m_host->screen = m_screen.get();
         m_screen->Show();
     }
     void TearDown() override {
