@@ -19,6 +19,8 @@ packages=(
   locales
   # The meta server's stores and password hashing; the server for its tests.
   libsqlite3-dev libpq-dev libsodium-dev postgresql-15
+  # The SQLite shell, through which the lobby's end-to-end runs read the store.
+  sqlite3
 )
 
 missing=()

@@ -116,6 +116,9 @@ void CUpdateGameStatus::Execute() {
     const std::string& createdGames = GetMetaTables().createdGames;
     std::string statement = "SELECT creator FROM " + createdGames + " WHERE id = ?;";
     std::string creator;
+    // Only a ladder game's result counts in the ladder: the members of a
+    // lobby game may hold ladder rows from other games.
+    bool ladder = true;
     try {
         CMetaServerDatabase& database = application->GetDatabase();
         if (database.Query(statement, gameIdentity).GetValue(0, 0) != GetVerifiedUser()) {
@@ -126,6 +129,10 @@ void CUpdateGameStatus::Execute() {
         database.Query(statement, text, gameIdentity);
         statement = "SELECT creator from " + createdGames + " where id = ?;";
         creator = database.Query(statement, gameIdentity).GetValue(0, 0);
+        if (status == 2 && GetMetaTables().marlowick) {
+            statement = "SELECT ladder FROM " + createdGames + " WHERE id = ?;";
+            ladder = StringToInt(database.Query(statement, gameIdentity).GetValue(0, 0)) != 0;
+        }
     } catch (const CDatabaseException&) {
         KT7_LOG(LOG_METASERVER) << "Failed to store game.";
         KT7_LOG(LOG_METASERVER) << "Query: " << statement;
@@ -135,7 +142,7 @@ void CUpdateGameStatus::Execute() {
     // announced another game since keeps that one's state.
     CMetaGameInfo* record = application->FindGameByCreator(creator);
     if (record && record->GetIdentity() == gameIdentity) record->SetStatus(status);
-    if (status == 2) RecordGameResult(gameIdentity, winner, drawn);
+    if (status == 2 && ladder) RecordGameResult(gameIdentity, winner, drawn);
 }
 
 void CChangeOwner::Execute() {

@@ -357,6 +357,20 @@ void CUiScriptRun::AddVerbs() {
             return true;
         });
     }
+    // "until-file PATH SECONDS": frames pass until the file exists, made by
+    // the test's shell when another process has come where this one waits
+    // for it. After SECONDS of wall time the script fails.
+    reader.AddVerb("until-file", [this](FWords words, std::ostream&, std::string& error) {
+        double seconds = 0.0;
+        if (!CScriptReader::HasValues(words, 2, 2, error)) return false;
+        if (!CScriptReader::ParseNumber(words[2], seconds) || !(seconds > 0.0)) {
+            error = "until-file takes a path and the seconds to wait";
+            return false;
+        }
+        m_awaitedFile = words[1];
+        m_fileDeadline = SteadySeconds() + seconds;
+        return true;
+    });
     // "click-row WINDOW/LIST TEXT": a click on the first row of the shown
     // list whose texts contain TEXT.
     reader.AddVerb("click-row", [this](FWords words, std::ostream& out, std::string& error) {
@@ -900,6 +914,10 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
             return "ui-script: " + m_controllerTag + " is not played by " + m_awaitedController;
         return {};
     }
+    if (m_fileDeadline >= 0.0 && !AwaitedFileMade()) {
+        if (SteadySeconds() > m_fileDeadline) return "ui-script: the file " + m_awaitedFile + " was not made";
+        return {};
+    }
     if (m_done) return {};
     if (m_owed > 0 && --m_owed > 0) return {};
     if (m_pendingClick) {
@@ -947,6 +965,14 @@ bool CUiScriptRun::AwaitedControllerReached() {
     if (ControllerOf(m_controllerTag) != m_awaitedController) return false;
     m_out << "controller " << m_controllerTag << " " << m_awaitedController << "\n";
     m_controllerDeadline = -1.0;
+    return true;
+}
+
+bool CUiScriptRun::AwaitedFileMade() {
+    std::error_code error;
+    if (!std::filesystem::exists(m_awaitedFile, error)) return false;
+    m_out << "file " << m_awaitedFile << "\n";
+    m_fileDeadline = -1.0;
     return true;
 }
 

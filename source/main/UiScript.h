@@ -48,6 +48,8 @@
 //                          N": the current screen, the game's players
 //   visible NAME           "visible NAME yes|no": the window or
 //                          WINDOW/ELEMENT shows
+//   until-file PATH S      frames until the file exists (the test's shell
+//                          made it): "file PATH"; fails after S seconds
 //   load NAME              the save folder's NAME.kt7 played on: the screen
 //                          is left, the game made new and the save loaded
 //                          by the program's front end, and the next lines
@@ -129,10 +131,17 @@ private:
     double m_controllerDeadline = -1.0;
     // The awaited controller plays the country: told and no longer awaited.
     bool AwaitedControllerReached();
-    // Whether a line waits (a frame count, an awaited element, text or
-    // controller).
+    // until-file: the path and the wall clock's deadline (below 0: nothing
+    // awaited).
+    std::string m_awaitedFile;
+    double m_fileDeadline = -1.0;
+    // The awaited file exists: told and no longer awaited.
+    bool AwaitedFileMade();
+    // Whether a line waits (a frame count, an awaited element, text,
+    // controller or file).
     bool Waiting() const {
-        return m_awaitFrames >= 0 || m_textDeadline >= 0.0 || m_shownDeadline >= 0.0 || m_controllerDeadline >= 0.0;
+        return m_awaitFrames >= 0 || m_textDeadline >= 0.0 || m_shownDeadline >= 0.0 || m_controllerDeadline >= 0.0 ||
+               m_fileDeadline >= 0.0;
     }
     // The awaited text shows: told and no longer awaited.
     bool AwaitedTextShown();

@@ -395,6 +395,40 @@ TEST_P(MetaGames, AResultCountsWinsDrawsAndLossesAndQueuesACalculator) {
     }
 }
 
+// Players who hold ladder rows from a ladder game then finish a lobby game
+// of the same members: only the ladder game counts and queues a calculator.
+TEST_P(MetaGames, OnlyALadderGamesResultCountsInTheLadder) {
+    if (!IsMarlowick()) GTEST_SKIP() << "the members are found through marlowick's users table";
+    const struct {
+        const char* what;
+        bool ladder;
+        std::vector<std::string> rows;  // pilot, smith, rook after the second game
+        size_t calculators;
+    } cases[] = {
+        {"a second ladder game", true, {"2/2/0/2/0", "2/2/2/0/0", "2/2/0/2/0"}, 1},
+        {"a lobby game", false, {"1/1/0/1/0", "1/1/1/0/0", "1/1/0/1/0"}, 0},
+    };
+    for (const auto& test : cases) {
+        m_database->Query("DELETE FROM marlowick_ladder");
+        const int32_t first = Announce(true, {"smith", "rook"});
+        ASSERT_EQ(Launch("pilot", first, "state").size(), 1u) << test.what;
+        Status("pilot", first, 2, "smith");
+        m_application->DropLadderCalculators();
+        const int32_t second = Announce(test.ladder, {"smith", "rook"});
+        ASSERT_EQ(Launch("pilot", second, "state").size(), 1u) << test.what;
+        CLogCapture capture;
+        Status("pilot", second, 2, "smith");
+        EXPECT_EQ(GameStatus(second), "FINNISHED") << test.what;
+        EXPECT_EQ((std::vector<std::string>{LadderRow("pilot"), LadderRow("smith"), LadderRow("rook")}), test.rows)
+            << test.what;
+        EXPECT_EQ(m_application->GetLadderCalculators().size(), test.calculators) << test.what;
+        std::vector<std::string> lines = {"Changing state..."};
+        if (test.ladder) lines.push_back("Calculator: Creating calculator. Winner is " + std::to_string(IdOf("smith")));
+        EXPECT_EQ(MetaLines(capture), lines) << test.what;
+        m_application->DropLadderCalculators();
+    }
+}
+
 TEST_P(MetaGames, AFailedLadderStatementEndsTheResultWithoutCalculator) {
     if (!IsMarlowick()) GTEST_SKIP() << "the members are found through marlowick's users table";
     const struct {
