@@ -207,7 +207,7 @@ play)
     head -n 1 a.hash | grep -q "^launch " || fail "A's hash log has no launch line: $(head -n 1 a.hash)"
     head -n 1 b.hash | grep -q "^launch " || fail "B's hash log has no launch line: $(head -n 1 b.hash)"
     [ "$(head -n 1 a.hash)" = "$(head -n 1 b.hash)" ] ||
-        echo "lobby games: the launch lines differ: $(head -n 1 a.hash) / $(head -n 1 b.hash)"
+        fail "the launch lines differ: $(head -n 1 a.hash) / $(head -n 1 b.hash)"
     for user in pilot smith; do
         wait_for ms.out 90 "User $user logged out." || fail "the server never logged $user out"
     done
