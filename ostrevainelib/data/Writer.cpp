@@ -77,6 +77,7 @@ CWriter::CWriter(const std::string& fileName, bool wide, bool binary, int32_t de
       m_buffer(kDiscBufferSize, '\0'),
       m_fixedTexts(GetFixedTokenTexts()),
       m_capacity(kDiscBufferSize),
+      m_limit(kDiscBufferSize),
       m_depth(depth),
       m_binary(binary) {
     MakeIndentation();
@@ -84,9 +85,10 @@ CWriter::CWriter(const std::string& fileName, bool wide, bool binary, int32_t de
 
 CWriter::CWriter(std::unique_ptr<CFile> file)
     : m_file(std::move(file)),
-      m_buffer(kBufferSize, '\0'),
+      m_buffer(kFirstBufferSize, '\0'),
       m_fixedTexts(GetFixedTokenTexts()),
-      m_capacity(kBufferSize),
+      m_capacity(kFirstBufferSize),
+      m_limit(kBufferSize),
       m_depth(0),
       m_binary(m_file->IsBinary()) {
     MakeIndentation();
@@ -120,6 +122,19 @@ std::string_view CWriter::TokenText(int32_t id) const {
         return {slot.text, static_cast<size_t>(slot.length)};
     }
     return GetTokenTextView(id);
+}
+
+void CWriter::MakeRoom(size_t length) {
+    // A buffer below its limit is never handed over: the file takes the same
+    // blocks, at the same points, as from a buffer as long as the limit.
+    if (m_capacity < m_limit) {
+        size_t capacity = m_capacity;
+        while (capacity < m_limit && length > capacity - m_used) capacity = std::min(capacity * 2, m_limit);
+        m_capacity = capacity;
+        m_buffer.resize(capacity);
+        if (length <= m_capacity - m_used) return;
+    }
+    Flush();
 }
 
 void CWriter::Flush() {
@@ -295,7 +310,7 @@ void CWriter::WriteKey(int32_t keyId) {
     }
     const std::string_view indent = Indentation(levels);
     const size_t total = indent.size() + key.size() + equals.size();
-    if (total > m_capacity - m_used) Flush();
+    if (total > m_capacity - m_used) MakeRoom(total);
     char* const out = m_buffer.data() + m_used;
     CopyPiece(out, indent.data(), indent.size());
     CopyPiece(out + indent.size(), key.data(), key.size());

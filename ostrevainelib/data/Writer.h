@@ -43,6 +43,9 @@ public:
     static constexpr size_t kBufferSize = 16 * 1024;
     // The same for a disc file the writer opens itself.
     static constexpr size_t kDiscBufferSize = 1024 * 1024;
+    // The buffer a writer to an open file starts with: most of them write a
+    // command or a small record, and a longer text grows it to kBufferSize.
+    static constexpr size_t kFirstBufferSize = 1024;
 
     // Opens the named disc file for writing: binary form when binary is set,
     // else the 16-bit text form when wide is set, else text.
@@ -162,14 +165,14 @@ private:
     }
     // Gathers bytes for the file; Flush hands them over.
     void Put(const void* data, size_t length) {
-        if (length > m_capacity - m_used) Flush();
+        if (length > m_capacity - m_used) MakeRoom(length);
         CopyPiece(m_buffer.data() + m_used, static_cast<const char*>(data), length);
         m_used += length;
     }
     // Room for length bytes (at most the capacity) written straight into the
     // buffer; Commit counts the ones written.
     char* Room(size_t length) {
-        if (length > m_capacity - m_used) Flush();
+        if (length > m_capacity - m_used) MakeRoom(length);
         return m_buffer.data() + m_used;
     }
     void Commit(const char* end) { m_used = static_cast<size_t>(end - m_buffer.data()); }
@@ -179,6 +182,9 @@ private:
     // The indentation of 0 .. kIndentLevels levels (nothing below).
     std::string_view Indentation(int32_t count) const;
     void MakeIndentation();
+    // Room for length more bytes: the buffer grows up to its limit first, and
+    // only a buffer at its limit is handed to the file.
+    void MakeRoom(size_t length);
     void Flush();
     // Text mode: the text; binary mode: a token of the type with its payload.
     void WriteTyped(int32_t type, std::string_view text);
@@ -213,6 +219,8 @@ private:
     static constexpr int32_t kIndentLevels = 16;
     std::string m_indentation;
     size_t m_capacity;
+    // What the buffer may grow to: the block a full buffer hands over.
+    size_t m_limit;
     size_t m_used = 0;
     int32_t m_depth = 0;
     bool m_binary = false;

@@ -97,7 +97,6 @@ float CAIForeignMinister::GetWarValue(const CCountryTag& tag) {
     const int32_t index = tag.GetIndex();
     const CDiplomacyStatus* status = own->GetDiplomacyStatus(index);
     if (!status) return -1.0f;
-    const CAIStrategy& strategy = own->GetAIStrategy();
     const bool humanOutlaw = CDeclareWarAction::IsHumanOverBadboyLimit(tag);
     const int32_t aggressiveness = GetGameplayOption(GAMEPLAY_AI_AGGRESSIVENESS);
     const CGameState* game = GetGameState();
@@ -105,12 +104,19 @@ float CAIForeignMinister::GetWarValue(const CCountryTag& tag) {
     const bool isRevolutionTarget = revolutionTarget.IsValid() && revolutionTarget == tag;
     const bool neighbour = own->IsNeighbour(index);
 
-    // The gates.
+    const CAIStrategy& strategy = own->GetAIStrategy();
+    const int32_t antagonize = strategy.GetAntagonize(tag);
+    const bool annexable = WarValueAnnexable(*other);
+
+    // The gates. Each one only reads and ends the weighing with -1, so their
+    // order changes no answer: those that read a field or two come first, and
+    // most countries beyond the neighbours never reach the war's own checks.
+    if (!neighbour && (own->GetNumOfPorts() < 1 || other->GetNumOfPorts() < 1)) return -1.0f;
+    if (!neighbour && antagonize < 1 && !annexable) return -1.0f;
     if (own->GetStability() < CFixedPoint(-1000) && !humanOutlaw) return -1.0f;
     if (other->GetOverlord() == ownTag) return -1.0f;
     if (status->HasTruce()) return -1.0f;
     if (!CDeclareWarAction(ownTag, tag, false, GetCurrentGameDate()).CanBeSent()) return -1.0f;
-    if (!neighbour && (own->GetNumOfPorts() < 1 || other->GetNumOfPorts() < 1)) return -1.0f;
     if (other->IsSubject() && other->GetOverlord().IsValid()) {
         const CDiplomacyStatus* lord = own->GetDiplomacyStatus(other->GetOverlord().GetIndex());
         if (lord && lord->HasAlliance()) return -1.0f;
@@ -135,14 +141,12 @@ float CAIForeignMinister::GetWarValue(const CCountryTag& tag) {
     }
     if (!humanOutlaw && WarValueCapitalInEmpire(*own) && WarValueCapitalInEmpire(*other) && !status->HasCasusBelli())
         return -1.0f;
-    const int32_t antagonize = strategy.GetAntagonize(tag);
     const int32_t befriend = strategy.GetBefriend(tag);
     if (befriend >= 1 && antagonize < 1) return -1.0f;
 
     // Range: a country overseas or beyond the neighbours must lie within
     // reach of the country's size.
     const int32_t personality = strategy.GetPersonality();
-    const bool annexable = WarValueAnnexable(*other);
     float factor = 10.0f;
     if (personality == CAIStrategy::kPersonalityColonial &&
         other->GetTechnologyGroup().GetModifier() < own->GetTechnologyGroup().GetModifier())

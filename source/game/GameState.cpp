@@ -116,8 +116,21 @@ bool CGameState::IsComputerControlled(int32_t countryIndex) const {
 void CGameState::ListHumanControlled(int32_t count, std::vector<int32_t>& out) const {
     out.clear();
     const size_t end = std::min(m_controllers.size(), static_cast<size_t>(std::max(count, 0)));
-    for (size_t index = 0; index < end; ++index)
-        if (m_controllers[index] != CONTROLLER_COMPUTER) out.push_back(static_cast<int32_t>(index));
+    const int32_t* controllers = m_controllers.data();
+    // Nearly every country is the computer's, and every opponent asks each
+    // think: a block of eight all the computer's is passed over in one test,
+    // without a branch per country. The list keeps its rising order.
+    constexpr size_t kBlock = 8;
+    size_t index = 0;
+    for (; index + kBlock <= end; index += kBlock) {
+        int32_t differs = 0;
+        for (size_t k = 0; k < kBlock; ++k) differs |= controllers[index + k] ^ CONTROLLER_COMPUTER;
+        if (differs == 0) continue;
+        for (size_t k = 0; k < kBlock; ++k)
+            if (controllers[index + k] != CONTROLLER_COMPUTER) out.push_back(static_cast<int32_t>(index + k));
+    }
+    for (; index < end; ++index)
+        if (controllers[index] != CONTROLLER_COMPUTER) out.push_back(static_cast<int32_t>(index));
 }
 
 int32_t CGameState::GetGameplayOption(int32_t option) const {

@@ -578,3 +578,66 @@ TEST(WriterOutput, AFileThatFailsRaisesItsErrorOrIsLoggedAtTheEnd) {
     EXPECT_NE(capture.Lines()[0].text.find("Error while writing string"), std::string::npos);
     EXPECT_NE(capture.Lines()[0].text.find("full.txt"), std::string::npos);
 }
+
+namespace {
+
+// A file that keeps each block the writer hands it, in order, in a list
+// that outlives it (the writer owns and ends the file).
+class CBlockFile : public CFile {
+public:
+    CBlockFile(EKind kind, std::vector<std::string>& kept) : CFile(kind, true, "blocks"), blocks(kept) {}
+    uint8_t ReadChar() override { return 0xFF; }
+    bool ReadAll(CBlob&) override { return false; }
+    bool Read(void*, int32_t) override { return false; }
+    bool ReadAllWide(CBlob&) override { return false; }
+    void WriteString(const std::string& text) override { blocks.push_back(text); }
+    void WriteLong(int32_t) override {}
+    void WriteByte(uint8_t) override {}
+    void WriteData(const void* data, int32_t length) override {
+        blocks.emplace_back(static_cast<const char*>(data), static_cast<size_t>(length));
+    }
+    bool IsGood() override { return true; }
+    int32_t GetSize() override { return 0; }
+    std::vector<std::string>& blocks;
+};
+
+}  // namespace
+
+// A writer to an open file starts small and grows, but the file still gets
+// nothing until a whole buffer is full, then blocks of nearly kBufferSize:
+// the same calls a writer with the whole buffer from the start makes.
+TEST(WriterOutput, TheFileGetsOnlyFullBuffersWhateverTheWriterStartsWith) {
+    for (const CFile::EKind kind : {CFile::KIND_TEXT, CFile::KIND_BINARY}) {
+        std::vector<std::string> blocks;
+        {
+            CWriter writer(std::make_unique<CBlockFile>(kind, blocks));
+            // Strings of every length up to a token's, past several buffers.
+            for (int32_t i = 0; i < 400; ++i) {
+                const std::string value(static_cast<size_t>(i * 37 % 250) + 1, static_cast<char>('a' + i % 26));
+                writer.WriteString(KW_NAME, value);
+                if (i == 20) {
+                    EXPECT_TRUE(blocks.empty()) << kind;
+                }
+            }
+            // Each block handed so far was a full buffer.
+            for (const std::string& block : blocks) {
+                EXPECT_LE(block.size(), CWriter::kBufferSize) << kind;
+                EXPECT_GT(block.size(), CWriter::kBufferSize - 300) << kind;
+            }
+            EXPECT_GE(blocks.size(), 3u) << kind;
+        }
+        // The whole output is what a memory writer gives.
+        std::string joined;
+        for (const std::string& block : blocks) joined += block;
+        const auto write = [](CWriter& w) {
+            for (int32_t i = 0; i < 400; ++i)
+                w.WriteString(KW_NAME, std::string(static_cast<size_t>(i * 37 % 250) + 1, static_cast<char>('a' + i % 26)));
+        };
+        if (kind == CFile::KIND_TEXT) {
+            EXPECT_EQ(joined, WriteText(write));
+        } else {
+            const Bytes bytes = WriteBinary(write);
+            EXPECT_EQ(joined, std::string(bytes.begin(), bytes.end()));
+        }
+    }
+}

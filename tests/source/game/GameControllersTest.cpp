@@ -140,4 +140,35 @@ TEST_F(GameControllersTest, PlayerAndControllerBookkeeping) {
     EXPECT_EQ(m_game.GetPlayerTag(), Tag("TAM"));
 }
 
+// The humans' list reads the controllers in blocks: humans at a block's edges,
+// beyond the last whole block and past the count asked for, in rising order.
+TEST_F(GameControllersTest, TheHumanListNamesEveryHumanBelowTheCountInRisingOrder) {
+    const std::vector<int32_t> humans = {1, 7, 8, 15, 16, 23, 40, 41, 45};
+    for (const int32_t index : humans)
+        m_game.SetCountryController(CCountryTag("H" + std::to_string(index), index),
+                                    index % 2 ? CONTROLLER_REMOTE_HUMAN : CONTROLLER_LOCAL_HUMAN);
+    struct SCase {
+        int32_t count;
+        std::vector<int32_t> expected;
+    };
+    const SCase cases[] = {
+        {0, {}},
+        {1, {}},
+        {8, {1, 7}},
+        {9, {1, 7, 8}},
+        {17, {1, 7, 8, 15, 16}},
+        {44, {1, 7, 8, 15, 16, 23, 40, 41}},
+        {46, humans},
+        {1000, humans},
+    };
+    std::vector<int32_t> listed = {99};
+    for (const SCase& c : cases) {
+        m_game.ListHumanControlled(c.count, listed);
+        EXPECT_EQ(listed, c.expected) << "count " << c.count;
+    }
+    m_game.SetCountryController(CCountryTag("H8", 8), CONTROLLER_COMPUTER);
+    m_game.ListHumanControlled(17, listed);
+    EXPECT_EQ(listed, (std::vector<int32_t>{1, 7, 15, 16}));
+}
+
 }  // namespace
