@@ -11,10 +11,14 @@
 
 #include "commands/RegisterCommands.h"
 #include "core/Blob.h"
+#include "country/CountrySession.h"
 #include "core/MemoryFile.h"
 #include "data/Writer.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/MultiplayerMenuView.h"
+#include "frontend/MultiplayerMode.h"
 #include "game/GameGraphicsFactory.h"
+#include "game/KT7Application.h"
 #include "graphics/RecordingGraphicsDevice.h"
 #include "main/ApplicationInit.h"
 #include "main/StartUp.h"
@@ -23,6 +27,7 @@
 #include "mapview/KT7GraphicalMapFactory.h"
 #include "mapview/KT7Graphics.h"
 #include "session/Command.h"
+#include "session/NetworkEndpoint.h"
 #include "session/Session.h"
 #include "source/main/GeneratedHistoryStart.h"
 #include "support/TempDir.h"
@@ -94,4 +99,60 @@ inline std::unique_ptr<CFrontEnd> EnterFrontEnd(CKT7Application& application, CM
     frontEnd->Attach(&mouse, &keyboard);
     frontEnd->Enter();
     return frontEnd;
+}
+
+// The set-up session's order as a host gives it: what this machine posts
+// comes back at the next update stamped with its machine; the test queues
+// the others' (Arrive). Drops are written into the calls.
+class CPlayedSetupEndpoint : public CNetworkEndpoint {
+public:
+    explicit CPlayedSetupEndpoint(std::vector<std::string>& calls) : CNetworkEndpoint(nullptr, 0), m_calls(calls) {}
+    void PostCommand(std::unique_ptr<CCommand> command) override {
+        Arrive(std::move(command), GetSession() ? GetSession()->GetMachineId() : 1);
+    }
+    void Arrive(std::unique_ptr<CCommand> command, int32_t machine) {
+        command->SetMachineId(machine);
+        command->SetIdentity(++m_identity);
+        m_received.push_back(std::move(command));
+    }
+    void Update(bool) override {}
+    int32_t GetSessionType() const override { return 6; }
+    void DropMachine(int32_t machineId) override { m_calls.push_back("drop " + std::to_string(machineId)); }
+
+protected:
+    std::vector<std::string>& m_calls;
+
+private:
+    uint32_t m_identity = 0;
+};
+
+// The set-up lobby entered by this machine (host: machine 1, joiner:
+// machine 2) under the name, over the endpoint, as the multiplayer menu
+// leaves it: the session, made for the address, is the application's and
+// the front end's, its posts go to the watcher, and view 3 is reset and
+// shown (the caller runs the first frame).
+template <class Endpoint>
+Endpoint* EnterPlayedLobby(CKT7Application& application, CFrontEnd& frontEnd, bool host, const std::string& name,
+                           const std::string& address, std::unique_ptr<Endpoint> endpoint,
+                           CSession::CPostWatcher& watcher) {
+    SetMultiplayerMode(host ? MULTIPLAYER_MODE_HOST : MULTIPLAYER_MODE_JOIN);
+    frontEnd.SetGameInfo(SLaunchRecord(name, CSessionConfiguration(), host));
+    if (frontEnd.GetSession()) frontEnd.GetSession()->SetPostWatcher(nullptr);
+    frontEnd.SetSession(nullptr);
+    ::SetSession(nullptr);
+    application.SetSession(nullptr);
+    Endpoint* played = endpoint.get();
+    auto* session = new CSession(CMultiplayerMenuView::kSessionName, host ? SESSION_MODE_HOST : SESSION_MODE_CLIENT,
+                                 std::move(endpoint), CVersion(), address);
+    if (!host) {
+        session->SetMachineId(2);
+        session->SetState(SESSION_RUNNING);
+    }
+    application.SetSession(session);
+    frontEnd.SetSession(session);
+    ::SetSession(session);
+    session->SetPostWatcher(&watcher);
+    frontEnd.ResetView(CFrontEnd::VIEW_GAME_SETUP);
+    frontEnd.ShowView(CFrontEnd::VIEW_GAME_SETUP);
+    return played;
 }

@@ -44,28 +44,6 @@ namespace game_setup_meta {
 constexpr const char* kUserPassword = "secret";
 constexpr int32_t kGameIdentity = 7;
 
-// The set-up session as its host orders it: this machine's posts come back
-// at the next update stamped with its machine, the test queues the others'.
-class CPlayedEndpoint : public CNetworkEndpoint {
-public:
-    explicit CPlayedEndpoint(std::vector<std::string>& calls) : CNetworkEndpoint(nullptr, 0), m_calls(calls) {}
-    void PostCommand(std::unique_ptr<CCommand> command) override {
-        Arrive(std::move(command), GetSession() ? GetSession()->GetMachineId() : 1);
-    }
-    void Arrive(std::unique_ptr<CCommand> command, int32_t machine) {
-        command->SetMachineId(machine);
-        command->SetIdentity(++m_identity);
-        m_received.push_back(std::move(command));
-    }
-    void Update(bool) override {}
-    int32_t GetSessionType() const override { return 6; }
-    void DropMachine(int32_t machineId) override { m_calls.push_back("drop " + std::to_string(machineId)); }
-
-private:
-    std::vector<std::string>& m_calls;
-    uint32_t m_identity = 0;
-};
-
 // The meta server's end: takes every message and answers none.
 class CSilentMetaEndpoint : public CNetworkEndpoint {
 public:
@@ -142,26 +120,8 @@ protected:
         App().SetMetaServerUserName(name);
         App().SetMetaServerUserText(kUserPassword);
         App().SetMetaServerSession(meta ? m_metaSession.get() : nullptr);
-        SetMultiplayerMode(host ? MULTIPLAYER_MODE_HOST : MULTIPLAYER_MODE_JOIN);
-        m_frontEnd->SetGameInfo(SLaunchRecord(name, CSessionConfiguration(), host));
-        if (m_frontEnd->GetSession()) m_frontEnd->GetSession()->SetPostWatcher(nullptr);
-        m_frontEnd->SetSession(nullptr);
-        ::SetSession(nullptr);
-        App().SetSession(nullptr);
-        auto owned = std::make_unique<CPlayedEndpoint>(m_calls);
-        m_endpoint = owned.get();
-        auto* session = new CSession(CMultiplayerMenuView::kSessionName, host ? SESSION_MODE_HOST : SESSION_MODE_CLIENT,
-                                     std::move(owned), CVersion(), "10.2.2.2");
-        if (!host) {
-            session->SetMachineId(2);
-            session->SetState(SESSION_RUNNING);
-        }
-        App().SetSession(session);
-        m_frontEnd->SetSession(session);
-        ::SetSession(session);
-        session->SetPostWatcher(&m_gamePosts);
-        m_frontEnd->ResetView(CFrontEnd::VIEW_GAME_SETUP);
-        m_frontEnd->ShowView(CFrontEnd::VIEW_GAME_SETUP);
+        m_endpoint = EnterPlayedLobby(App(), *m_frontEnd, host, name, "10.2.2.2",
+                                      std::make_unique<CPlayedSetupEndpoint>(m_calls), m_gamePosts);
         Frame();
     }
     CSession& Session() const { return *m_frontEnd->GetSession(); }
@@ -206,7 +166,7 @@ protected:
     CNullKeyboard m_keyboard;
     std::unique_ptr<CFrontEnd> m_frontEnd;
     CGameSetup* m_setup = nullptr;
-    CPlayedEndpoint* m_endpoint = nullptr;
+    CPlayedSetupEndpoint* m_endpoint = nullptr;
     std::vector<std::string> m_calls;
     std::unique_ptr<CSession> m_metaSession;
     CKeptPosts m_metaPosts;

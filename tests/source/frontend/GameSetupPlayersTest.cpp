@@ -66,30 +66,14 @@ namespace game_setup_players {
 // The address the played sessions were made for.
 constexpr const char* kJoinedAddress = "10.2.2.2";
 
-// The game's order as a host gives it: what this machine posts comes back
-// at the next update stamped with its machine; the test queues the others'.
-class CPlayedEndpoint : public CNetworkEndpoint {
+// The played endpoint, also answering the players' addresses.
+class CPlayedEndpoint : public CPlayedSetupEndpoint {
 public:
-    explicit CPlayedEndpoint(std::vector<std::string>& calls) : CNetworkEndpoint(nullptr, 0), m_calls(calls) {}
-    void PostCommand(std::unique_ptr<CCommand> command) override {
-        Arrive(std::move(command), GetSession() ? GetSession()->GetMachineId() : 1);
-    }
-    void Arrive(std::unique_ptr<CCommand> command, int32_t machine) {
-        command->SetMachineId(machine);
-        command->SetIdentity(++m_identity);
-        m_received.push_back(std::move(command));
-    }
-    void Update(bool) override {}
-    int32_t GetSessionType() const override { return 6; }
-    void DropMachine(int32_t machineId) override { m_calls.push_back("drop " + std::to_string(machineId)); }
+    using CPlayedSetupEndpoint::CPlayedSetupEndpoint;
     uint32_t GetMachineAddress(int32_t machineId) const override {
         m_calls.push_back("address " + std::to_string(machineId));
         return 0x0100007Fu;
     }
-
-private:
-    std::vector<std::string>& m_calls;
-    uint32_t m_identity = 0;
 };
 
 class CPlayersPosts : public CSession::CPostWatcher {
@@ -128,25 +112,8 @@ protected:
     // The set-up lobby entered by this machine (host: machine 1, joiner:
     // machine 2) under the name, over the played endpoint.
     void EnterLobby(bool host, const std::string& name) {
-        SetMultiplayerMode(host ? MULTIPLAYER_MODE_HOST : MULTIPLAYER_MODE_JOIN);
-        m_frontEnd->SetGameInfo(SLaunchRecord(name, CSessionConfiguration(), host));
-        m_frontEnd->SetSession(nullptr);
-        ::SetSession(nullptr);
-        App().SetSession(nullptr);
-        auto owned = std::make_unique<CPlayedEndpoint>(m_calls);
-        m_endpoint = owned.get();
-        auto* session = new CSession(CMultiplayerMenuView::kSessionName, host ? SESSION_MODE_HOST : SESSION_MODE_CLIENT,
-                                     std::move(owned), CVersion(), kJoinedAddress);
-        if (!host) {
-            session->SetMachineId(2);
-            session->SetState(SESSION_RUNNING);
-        }
-        App().SetSession(session);
-        m_frontEnd->SetSession(session);
-        ::SetSession(session);
-        session->SetPostWatcher(&m_posts);
-        m_frontEnd->ResetView(CFrontEnd::VIEW_GAME_SETUP);
-        m_frontEnd->ShowView(CFrontEnd::VIEW_GAME_SETUP);
+        m_endpoint = EnterPlayedLobby(App(), *m_frontEnd, host, name, kJoinedAddress,
+                                      std::make_unique<CPlayedEndpoint>(m_calls), m_posts);
         Frame();
     }
     CSession& Session() const { return *m_frontEnd->GetSession(); }
