@@ -317,6 +317,17 @@ CFrontEndView* CFrontEnd::GetView(int32_t index) const {
     return m_views[static_cast<size_t>(index)].get();
 }
 
+void CFrontEnd::MakeSessionCurrent(CSession* session) {
+    if (session != m_application.GetSession()) {
+        SetSession(nullptr);
+        ::SetSession(nullptr);
+        m_application.SetSession(nullptr);
+    }
+    m_application.SetSession(session);
+    SetSession(session);
+    ::SetSession(session);
+}
+
 void CFrontEnd::ReplaceView(int32_t index, std::unique_ptr<CFrontEndView> view) {
     if (index < 0 || index >= static_cast<int32_t>(m_views.size()) || !view) return;
     m_views[static_cast<size_t>(index)] = std::move(view);

@@ -89,6 +89,12 @@ public:
     void OnExit();
 
     CKT7Application& GetApplication() const;
+    // The session becomes the application's, this screen's and the
+    // countries' current one; the old one, when another, is let go first
+    // (null lets it go alone: sessions of one name share their entry in the
+    // table of named objects, so a caller making one of the old one's name
+    // lets the old go before it makes the new).
+    void MakeSessionCurrent(CSession* session);
     // The scene the front end's windows and their 3D parts live in.
     CScene& GetScene();
     // The current view and a view of the table (null for an empty entry).

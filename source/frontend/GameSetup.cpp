@@ -666,10 +666,7 @@ void CGameSetup::Launch() {
         session->Disconnect(3000);
     }
     if (!IsMultiplayer() && owner) {
-        auto* session = new CSession("Launch", SESSION_MODE_LOCAL, nullptr, CVersion(""), "NoAdress");
-        owner->GetApplication().SetSession(session);
-        owner->SetSession(session);
-        ::SetSession(session);
+        owner->MakeSessionCurrent(new CSession("Launch", SESSION_MODE_LOCAL, nullptr, CVersion(""), "NoAdress"));
     }
     if (m_window)
         if (CButton* play = m_window->GetButton("play_button")) play->Disable();
@@ -681,10 +678,8 @@ void CGameSetup::ReturnToInitialSession() {
     CSession* session = GetSession();
     if (!owner || (session && session->GetName() == CKT7Application::kInitialSessionName)) return;
     if (session) session->Disconnect(3000);
-    auto* initial = new CSession(CKT7Application::kInitialSessionName, SESSION_MODE_LOCAL, nullptr, CVersion(""), "NoAdress");
-    owner->GetApplication().SetSession(initial);
-    owner->SetSession(initial);
-    ::SetSession(initial);
+    owner->MakeSessionCurrent(
+        new CSession(CKT7Application::kInitialSessionName, SESSION_MODE_LOCAL, nullptr, CVersion(""), "NoAdress"));
 }
 
 void CGameSetup::OnBack() {

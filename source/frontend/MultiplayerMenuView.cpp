@@ -157,17 +157,7 @@ void CMultiplayerMenuView::MakeCurrent(CSession* session) {
         if (CSession* old = GetSession()) old->RemoveObserver(this);
         m_observing = false;
     }
-    // Sessions of one name share their entry in the table of named objects:
-    // callers let the old one go (null) before they make the new one.
-    CKT7Application& application = owner->GetApplication();
-    if (session != application.GetSession()) {
-        owner->SetSession(nullptr);
-        ::SetSession(nullptr);
-        application.SetSession(nullptr);
-    }
-    application.SetSession(session);
-    owner->SetSession(session);
-    ::SetSession(session);
+    owner->MakeSessionCurrent(session);
 }
 
 void CMultiplayerMenuView::MakeIdleSession() {

@@ -1,6 +1,5 @@
 #include "lobby/LobbyHost.h"
 
-#include "country/CountrySession.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/FrontEndHooks.h"
 #include "frontend/GameSetup.h"
@@ -102,17 +101,11 @@ void CLobbyHost::StoreLaunchRecord(const SLaunchRecord& record) {
 
 CSession* CLobbyHost::MakeGameSession(const CSessionConfiguration& configuration) {
     if (!m_frontEnd) return nullptr;
-    // Sessions of one name share their entry in the table of named objects:
-    // the old one goes before the new one is made.
-    CKT7Application& application = m_frontEnd->GetApplication();
-    m_frontEnd->SetSession(nullptr);
-    ::SetSession(nullptr);
-    application.SetSession(nullptr);
+    // The old one goes before the new one of its name is made.
+    m_frontEnd->MakeSessionCurrent(nullptr);
     auto* session = new CSession(configuration);
-    session->SetVersion(application.GetVersion());
-    application.SetSession(session);
-    m_frontEnd->SetSession(session);
-    ::SetSession(session);
+    session->SetVersion(m_frontEnd->GetApplication().GetVersion());
+    m_frontEnd->MakeSessionCurrent(session);
     return session;
 }
 

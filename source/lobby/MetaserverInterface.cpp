@@ -4,6 +4,7 @@
 
 #include "core/Conversions.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/MultiplayerMenuView.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/EditBox.h"
@@ -35,10 +36,6 @@ constexpr const char* kJoinPasswordWindow = "JoinGamePassword";
 constexpr const char* kConnectionFailedWindow = "ConnectionFailedWindow";
 constexpr const char* kNetworkInfoWindow = "NetworkInfoWindow";
 
-// The set-up lobby's session, as the multiplayer menu hosts and joins it.
-constexpr const char* kLobbySessionName = "LobbySession";
-constexpr int32_t kHostSessionType = 6;
-constexpr int32_t kJoinSessionType = 7;
 // An announced game's type in the server's records.
 constexpr int32_t kAnnouncedGameType = 2;
 constexpr const char* kProposedNameEnding = "'s Game";
@@ -474,14 +471,11 @@ void CMetaserverInterface::AnnounceGame() {
     m_session->SetCurrentGame(std::make_unique<CMetaGameInfo>(game));
 }
 
-CSessionConfiguration CMetaserverInterface::MakeHostConfiguration(const std::string& gameName, const CVersion& version) {
-    return CSessionConfiguration(kLobbySessionName, "localhost", GetNetworkSettings().sessionPort, gameName, 0,
-                                 kHostSessionType, SESSION_MODE_HOST, 1, version);
-}
-
 CSessionConfiguration CMetaserverInterface::MakeJoinConfiguration(const CMetaGameInfo& game, const CVersion& version) {
-    return CSessionConfiguration(kLobbySessionName, "", GetNetworkSettings().sessionPort, game.GetName(),
-                                 game.GetAddress(), kJoinSessionType, SESSION_MODE_CLIENT, 1, version);
+    // The multiplayer menu's join, by the listed game's numeric address.
+    return CSessionConfiguration(CMultiplayerMenuView::kSessionName, "", GetNetworkSettings().sessionPort, game.GetName(),
+                                 game.GetAddress(), CMultiplayerMenuView::kJoinSessionType, SESSION_MODE_CLIENT, 1,
+                                 version);
 }
 
 void CMetaserverInterface::HostLobbyGame(const CMetaGameInfo& game) {
@@ -492,7 +486,7 @@ void CMetaserverInterface::HostLobbyGame(const CMetaGameInfo& game) {
     if (m_session) m_session->SetCurrentGame(std::make_unique<CMetaGameInfo>(game));
     const CVersion& version = m_host->GetApplicationVersion();
     const CSessionConfiguration configuration =
-        MakeHostConfiguration(GetEditText(kCreateGameWindow, "HostEditBox"), version);
+        CMultiplayerMenuView::MakeHostConfiguration(GetEditText(kCreateGameWindow, "HostEditBox"), version);
     m_host->StoreLaunchRecord(SLaunchRecord(m_userName, configuration, true));
     if (CSession* session = m_host->MakeGameSession(configuration)) session->Connect(0);
     m_host->SetMultiplayerMode(MULTIPLAYER_MODE_HOST);

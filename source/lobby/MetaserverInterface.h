@@ -105,8 +105,8 @@ public:
     void RequestJoinGame(const CMetaGameInfo* game);
     // The game handed to the multiplayer menu, which connects.
     void JoinLobbyGame(const CMetaGameInfo& game);
-    // The set-up lobby's session of a hosted and of a joined game.
-    static CSessionConfiguration MakeHostConfiguration(const std::string& gameName, const CVersion& version);
+    // The set-up lobby's session of a joined game (a hosted one is the
+    // multiplayer menu's host configuration).
     static CSessionConfiguration MakeJoinConfiguration(const CMetaGameInfo& game, const CVersion& version);
 
     void ShowLobby();

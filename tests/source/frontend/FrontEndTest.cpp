@@ -130,21 +130,13 @@ void CheckFrontEndGolden(const std::string& name, const std::string& text) {
 class FrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CopyGameData(m_dir);
-        m_dir.Enter();
-        GetSettings() = CSettings();
+        PrepareFrontEndFolder(m_dir);
         CFrontEnd::ScreenshotCooldown() = CFrontEnd::ScreenshotNoticeCountdown() = 0;
-        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
     }
     void TearDown() override {
-        if (m_frontEnd) m_frontEnd->Leave();
-        m_frontEnd.reset();
-        InstallGraphicalMap(nullptr);
-        m_startUp.TearDown();
-        DestroyDatabases();
-        InstallGameGraphicsFactory(nullptr);
+        LeaveFrontEnd(m_frontEnd);
+        TearDownFrontEndWorld(m_startUp);
         SetMusic(nullptr);
-        ClearWarsAndAccess();
     }
 
     // The tiny world with its history, the application with the graphics

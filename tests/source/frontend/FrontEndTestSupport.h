@@ -11,8 +11,9 @@
 
 #include "commands/RegisterCommands.h"
 #include "core/Blob.h"
-#include "country/CountrySession.h"
 #include "core/MemoryFile.h"
+#include "country/CountryAccess.h"
+#include "country/CountrySession.h"
 #include "data/Writer.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/MultiplayerMenuView.h"
@@ -22,13 +23,16 @@
 #include "graphics/RecordingGraphicsDevice.h"
 #include "main/ApplicationInit.h"
 #include "main/StartUp.h"
+#include "main/LoadDatabases.h"
 #include "map/GraphicalMap.h"
 #include "map/Map.h"
 #include "mapview/KT7GraphicalMapFactory.h"
 #include "mapview/KT7Graphics.h"
+#include "rules/Settings.h"
 #include "session/Command.h"
 #include "session/NetworkEndpoint.h"
 #include "session/Session.h"
+#include "source/main/GameDataCopy.h"
 #include "source/main/GeneratedHistoryStart.h"
 #include "support/TempDir.h"
 #include "system/Input.h"
@@ -92,6 +96,33 @@ inline void StartFrontEndWorld(const TempDir& dir, CStartUp& startUp, CGraphical
     InstallGraphicalMap(&map);
 }
 
+// A front-end test's working folder: its own copy of the game's data,
+// entered, fresh settings and the recording graphics factory.
+inline void PrepareFrontEndFolder(TempDir& dir) {
+    CopyGameData(dir);
+    dir.Enter();
+    GetSettings() = CSettings();
+    InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
+}
+
+// The front end left and let go, its session watched by nobody.
+inline void LeaveFrontEnd(std::unique_ptr<CFrontEnd>& frontEnd) {
+    if (frontEnd && frontEnd->GetSession()) frontEnd->GetSession()->SetPostWatcher(nullptr);
+    if (frontEnd) frontEnd->Leave();
+    frontEnd.reset();
+}
+
+// What StartFrontEndWorld and PrepareFrontEndFolder set up, undone: single
+// player again, no graphical map, databases, graphics factory or wars.
+inline void TearDownFrontEndWorld(CStartUp& startUp) {
+    SetMultiplayerMode(MULTIPLAYER_MODE_SINGLE);
+    InstallGraphicalMap(nullptr);
+    startUp.TearDown();
+    DestroyDatabases();
+    InstallGameGraphicsFactory(nullptr);
+    ClearWarsAndAccess();
+}
+
 // The front end made and entered as the application's switch does it.
 inline std::unique_ptr<CFrontEnd> EnterFrontEnd(CKT7Application& application, CMouse& mouse, CKeyboard& keyboard) {
     auto frontEnd = std::make_unique<CFrontEnd>(application);
@@ -132,15 +163,12 @@ private:
 // the front end's, its posts go to the watcher, and view 3 is reset and
 // shown (the caller runs the first frame).
 template <class Endpoint>
-Endpoint* EnterPlayedLobby(CKT7Application& application, CFrontEnd& frontEnd, bool host, const std::string& name,
-                           const std::string& address, std::unique_ptr<Endpoint> endpoint,
-                           CSession::CPostWatcher& watcher) {
+Endpoint* EnterPlayedLobby(CFrontEnd& frontEnd, bool host, const std::string& name, const std::string& address,
+                           std::unique_ptr<Endpoint> endpoint, CSession::CPostWatcher& watcher) {
     SetMultiplayerMode(host ? MULTIPLAYER_MODE_HOST : MULTIPLAYER_MODE_JOIN);
     frontEnd.SetGameInfo(SLaunchRecord(name, CSessionConfiguration(), host));
     if (frontEnd.GetSession()) frontEnd.GetSession()->SetPostWatcher(nullptr);
-    frontEnd.SetSession(nullptr);
-    ::SetSession(nullptr);
-    application.SetSession(nullptr);
+    frontEnd.MakeSessionCurrent(nullptr);
     Endpoint* played = endpoint.get();
     auto* session = new CSession(CMultiplayerMenuView::kSessionName, host ? SESSION_MODE_HOST : SESSION_MODE_CLIENT,
                                  std::move(endpoint), CVersion(), address);
@@ -148,9 +176,7 @@ Endpoint* EnterPlayedLobby(CKT7Application& application, CFrontEnd& frontEnd, bo
         session->SetMachineId(2);
         session->SetState(SESSION_RUNNING);
     }
-    application.SetSession(session);
-    frontEnd.SetSession(session);
-    ::SetSession(session);
+    frontEnd.MakeSessionCurrent(session);
     session->SetPostWatcher(&watcher);
     frontEnd.ResetView(CFrontEnd::VIEW_GAME_SETUP);
     frontEnd.ShowView(CFrontEnd::VIEW_GAME_SETUP);

@@ -79,10 +79,7 @@ public:
 class GameSetupMetaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CopyGameData(m_dir);
-        m_dir.Enter();
-        GetSettings() = CSettings();
-        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
+        PrepareFrontEndFolder(m_dir);
         ASSERT_NO_FATAL_FAILURE(StartFrontEndWorld(m_dir, m_startUp, m_map, true));
         m_frontEnd = EnterFrontEnd(App(), m_mouse, m_keyboard);
         m_setup = dynamic_cast<CGameSetup*>(m_frontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP));
@@ -93,17 +90,10 @@ protected:
         m_metaSession->SetPostWatcher(&m_metaPosts);
     }
     void TearDown() override {
-        if (m_frontEnd && m_frontEnd->GetSession()) m_frontEnd->GetSession()->SetPostWatcher(nullptr);
-        if (m_frontEnd) m_frontEnd->Leave();
-        m_frontEnd.reset();
+        LeaveFrontEnd(m_frontEnd);
         App().SetMetaServerSession(nullptr);
         m_metaSession.reset();
-        SetMultiplayerMode(MULTIPLAYER_MODE_SINGLE);
-        InstallGraphicalMap(nullptr);
-        m_startUp.TearDown();
-        DestroyDatabases();
-        InstallGameGraphicsFactory(nullptr);
-        ClearWarsAndAccess();
+        TearDownFrontEndWorld(m_startUp);
     }
     // The game the lobby screen left in the meta-server session: pilot's,
     // its password field holding what this player typed.
@@ -120,7 +110,7 @@ protected:
         App().SetMetaServerUserName(name);
         App().SetMetaServerUserText(kUserPassword);
         App().SetMetaServerSession(meta ? m_metaSession.get() : nullptr);
-        m_endpoint = EnterPlayedLobby(App(), *m_frontEnd, host, name, "10.2.2.2",
+        m_endpoint = EnterPlayedLobby(*m_frontEnd, host, name, "10.2.2.2",
                                       std::make_unique<CPlayedSetupEndpoint>(m_calls), m_gamePosts);
         Frame();
     }

@@ -85,10 +85,7 @@ public:
 class GameSetupPlayersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CopyGameData(m_dir);
-        m_dir.Enter();
-        GetSettings() = CSettings();
-        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
+        PrepareFrontEndFolder(m_dir);
         ASSERT_NO_FATAL_FAILURE(StartFrontEndWorld(m_dir, m_startUp, m_map, true, [this] { BeforeInterfaceFiles(); }));
         m_frontEnd = EnterFrontEnd(App(), m_mouse, m_keyboard);
         m_setup = dynamic_cast<CGameSetup*>(m_frontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP));
@@ -97,22 +94,15 @@ protected:
         ASSERT_NE(m_menu, nullptr);
     }
     void TearDown() override {
-        if (m_frontEnd && m_frontEnd->GetSession()) m_frontEnd->GetSession()->SetPostWatcher(nullptr);
-        if (m_frontEnd) m_frontEnd->Leave();
-        m_frontEnd.reset();
-        SetMultiplayerMode(MULTIPLAYER_MODE_SINGLE);
-        InstallGraphicalMap(nullptr);
-        m_startUp.TearDown();
-        DestroyDatabases();
-        InstallGameGraphicsFactory(nullptr);
-        ClearWarsAndAccess();
+        LeaveFrontEnd(m_frontEnd);
+        TearDownFrontEndWorld(m_startUp);
     }
     // A fixture's change to the interface folder before it is read.
     virtual void BeforeInterfaceFiles() {}
     // The set-up lobby entered by this machine (host: machine 1, joiner:
     // machine 2) under the name, over the played endpoint.
     void EnterLobby(bool host, const std::string& name) {
-        m_endpoint = EnterPlayedLobby(App(), *m_frontEnd, host, name, kJoinedAddress,
+        m_endpoint = EnterPlayedLobby(*m_frontEnd, host, name, kJoinedAddress,
                                       std::make_unique<CPlayedEndpoint>(m_calls), m_posts);
         Frame();
     }

@@ -135,10 +135,7 @@ class GameSetupSavesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetSystem(std::make_unique<CLinuxSystem>());
-        CopyGameData(m_dir);
-        m_dir.Enter();
-        GetSettings() = CSettings();
-        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
+        PrepareFrontEndFolder(m_dir);
         ASSERT_NO_FATAL_FAILURE(StartFrontEndWorld(m_dir, m_startUp, m_map, true));
         m_frontEnd = EnterFrontEnd(App(), m_mouse, m_keyboard);
         m_setup = dynamic_cast<CGameSetup*>(m_frontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP));
@@ -157,15 +154,8 @@ protected:
     }
     void TearDown() override {
         if (m_joinerSession) m_frontEnd->SetSession(App().GetSession());
-        if (Session()) Session()->SetPostWatcher(nullptr);
-        if (m_frontEnd) m_frontEnd->Leave();
-        m_frontEnd.reset();
-        SetMultiplayerMode(MULTIPLAYER_MODE_SINGLE);
-        InstallGraphicalMap(nullptr);
-        m_startUp.TearDown();
-        DestroyDatabases();
-        InstallGameGraphicsFactory(nullptr);
-        ClearWarsAndAccess();
+        LeaveFrontEnd(m_frontEnd);
+        TearDownFrontEndWorld(m_startUp);
         SetSystem(nullptr);
     }
 

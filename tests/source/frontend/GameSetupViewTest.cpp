@@ -62,10 +62,7 @@ namespace {
 class GameSetupViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CopyGameData(m_dir);
-        m_dir.Enter();
-        GetSettings() = CSettings();
-        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
+        PrepareFrontEndFolder(m_dir);
         ASSERT_NO_FATAL_FAILURE(StartFrontEndWorld(m_dir, m_startUp, m_map, true));
         m_frontEnd = EnterFrontEnd(App(), m_mouse, m_keyboard);
         m_setup = dynamic_cast<CGameSetup*>(m_frontEnd->GetView(CFrontEnd::VIEW_GAME_SETUP));
@@ -74,15 +71,8 @@ protected:
         WatchPosts();
     }
     void TearDown() override {
-        if (m_frontEnd && m_frontEnd->GetSession()) m_frontEnd->GetSession()->SetPostWatcher(nullptr);
-        if (m_frontEnd) m_frontEnd->Leave();
-        m_frontEnd.reset();
-        SetMultiplayerMode(MULTIPLAYER_MODE_SINGLE);
-        InstallGraphicalMap(nullptr);
-        m_startUp.TearDown();
-        DestroyDatabases();
-        InstallGameGraphicsFactory(nullptr);
-        ClearWarsAndAccess();
+        LeaveFrontEnd(m_frontEnd);
+        TearDownFrontEndWorld(m_startUp);
     }
     void WatchPosts() {
         if (CSession* session = m_frontEnd->GetSession()) session->SetPostWatcher(&m_posts);

@@ -51,20 +51,12 @@ namespace {
 class TutorialScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CopyGameData(m_dir);
-        m_dir.Enter();
-        GetSettings() = CSettings();
-        InstallGameGraphicsFactory(std::make_unique<CRecordingFrontEndFactory>());
+        PrepareFrontEndFolder(m_dir);
     }
     void TearDown() override {
-        if (m_frontEnd) m_frontEnd->Leave();
-        m_frontEnd.reset();
+        LeaveFrontEnd(m_frontEnd);
         if (m_startUp.GetApplication()) State().SetTutorial(false);
-        InstallGraphicalMap(nullptr);
-        m_startUp.TearDown();
-        DestroyDatabases();
-        InstallGameGraphicsFactory(nullptr);
-        ClearWarsAndAccess();
+        TearDownFrontEndWorld(m_startUp);
     }
     void Start() {
         ASSERT_NO_FATAL_FAILURE(StartFrontEndWorld(m_dir, m_startUp, m_map, false));
