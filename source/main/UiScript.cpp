@@ -884,25 +884,13 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
             return "ui-script: the shot " + m_shot + " cannot be written";
         m_shot.clear();
     }
-    if (m_awaitFrames >= 0) {
-        if (FindShownGuiObject(m_awaited)) {
-            m_out << "shown " << m_awaited << "\n";
-            m_awaitFrames = -1;
-        } else if (--m_awaitFrames < 0) {
-            return "ui-script: " + m_awaited + " was not shown";
-        } else {
-            return {};
-        }
+    if (m_awaitFrames >= 0 && !AwaitedNameShown()) {
+        if (--m_awaitFrames < 0) return "ui-script: " + m_awaited + " was not shown";
+        return {};
     }
-    if (m_shownDeadline >= 0.0) {
-        if (FindShownGuiObject(m_awaited)) {
-            m_out << "shown " << m_awaited << "\n";
-            m_shownDeadline = -1.0;
-        } else if (SteadySeconds() > m_shownDeadline) {
-            return "ui-script: " + m_awaited + " was not shown";
-        } else {
-            return {};
-        }
+    if (m_shownDeadline >= 0.0 && !AwaitedNameShown()) {
+        if (SteadySeconds() > m_shownDeadline) return "ui-script: " + m_awaited + " was not shown";
+        return {};
     }
     if (m_textDeadline >= 0.0 && !AwaitedTextShown()) {
         if (SteadySeconds() > m_textDeadline)
@@ -935,14 +923,7 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
         m_out.flush();
     }
     // An awaited name may show at once.
-    if (m_awaitFrames >= 0 && FindShownGuiObject(m_awaited)) {
-        m_out << "shown " << m_awaited << "\n";
-        m_awaitFrames = -1;
-    }
-    if (m_shownDeadline >= 0.0 && FindShownGuiObject(m_awaited)) {
-        m_out << "shown " << m_awaited << "\n";
-        m_shownDeadline = -1.0;
-    }
+    if (m_awaitFrames >= 0 || m_shownDeadline >= 0.0) AwaitedNameShown();
     if (m_textDeadline >= 0.0) AwaitedTextShown();
     if (m_controllerDeadline >= 0.0) AwaitedControllerReached();
     if (m_owed == 0 && m_probes.empty() && m_shot.empty() && !Waiting() && m_next >= m_lines.size()) {
@@ -951,6 +932,14 @@ std::string CUiScriptRun::MapFrame(bool drawn) {
         if (CWindowSystem* windows = GetWindowSystem()) windows->PostQuitMessage(0);
     }
     return {};
+}
+
+bool CUiScriptRun::AwaitedNameShown() {
+    if (!FindShownGuiObject(m_awaited)) return false;
+    m_out << "shown " << m_awaited << "\n";
+    m_awaitFrames = -1;
+    m_shownDeadline = -1.0;
+    return true;
 }
 
 bool CUiScriptRun::AwaitedTextShown() {

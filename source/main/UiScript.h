@@ -145,6 +145,9 @@ private:
     }
     // The awaited text shows: told and no longer awaited.
     bool AwaitedTextShown();
+    // The awaited name (until-shown, until-shown-seconds) shows: told and no
+    // longer awaited.
+    bool AwaitedNameShown();
     std::string m_orders;
     // Every command posted here ("commands all"), kept only when the script
     // holds that line.
