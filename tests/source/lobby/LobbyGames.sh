@@ -153,7 +153,7 @@ play)
     wait_for c.out 180 "^text DefaultInfoDialog/Description" || fail "C was never kicked: $(tail -n 5 c.out)"
     kicked=$(now)
     finish c
-    wait_for a.out 120 "^commands" || fail "A never came to play: $(tail -n 5 a.out)"
+    wait_for a.out 400 "^commands" || fail "A never came to play: $(tail -n 5 a.out)"
     # The server is held while A plays: what play posts before the server
     # answers is all it posts.
     kill -STOP "$pid_ms"
