@@ -80,7 +80,8 @@ CWriter::CWriter(const std::string& fileName, bool wide, bool binary, int32_t de
       m_limit(kDiscBufferSize),
       m_depth(depth),
       m_binary(binary) {
-    MakeIndentation();
+    // The binary form has no indentation.
+    if (!m_binary) MakeIndentation();
 }
 
 CWriter::CWriter(std::unique_ptr<CFile> file)
@@ -91,7 +92,7 @@ CWriter::CWriter(std::unique_ptr<CFile> file)
       m_limit(kBufferSize),
       m_depth(0),
       m_binary(m_file->IsBinary()) {
-    MakeIndentation();
+    if (!m_binary) MakeIndentation();
 }
 
 void CWriter::MakeIndentation() {
