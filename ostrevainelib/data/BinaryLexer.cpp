@@ -1,5 +1,6 @@
 #include "data/BinaryLexer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -37,8 +38,13 @@ std::string CodeText(uint16_t code, const char* what) { return "code " + std::to
 
 }  // namespace
 
-CBinaryLexer::CBinaryLexer(std::unique_ptr<CFile> file)
-    : CLexer(std::move(file)), m_buffer(new uint8_t[kBinaryLexerBufferSize]) {
+CBinaryLexer::CBinaryLexer(std::unique_ptr<CFile> file, size_t dataSize)
+    : CLexer(std::move(file)),
+      // Room for the largest token at least; refills only decide how many
+      // bytes arrive at a time, never which tokens are read.
+      m_capacity(dataSize == 0 ? kBinaryLexerBufferSize
+                               : std::clamp(dataSize, MAX_TOKEN_BYTES, kBinaryLexerBufferSize)),
+      m_buffer(new uint8_t[m_capacity]) {
     InitDictionary();
     m_fixedTexts = GetFixedTokenTexts();
     m_next = m_end = m_fastEnd = m_buffer.get();
@@ -55,7 +61,7 @@ bool CBinaryLexer::Need(size_t count) {
         if (m_next != start) std::memmove(start, m_next, left);
         m_next = start;
         m_end = start + left;
-        const int32_t read = m_file->ReadBlock(m_end, static_cast<int32_t>(kBinaryLexerBufferSize - left));
+        const int32_t read = m_file->ReadBlock(m_end, static_cast<int32_t>(m_capacity - left));
         if (read <= 0) {
             m_atEnd = true;
         } else {

@@ -8,6 +8,7 @@
 // a string length above 255, a code at or above the next free token id and a
 // yes/no byte other than 0 or 1 set a fault (CLexer::TakeFault) and end the
 // input; nothing after such a token is trusted.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -16,7 +17,9 @@
 class CBinaryLexer final : public CLexer {
 public:
     // Takes ownership of an open file (a memory file or a binary disc file).
-    explicit CBinaryLexer(std::unique_ptr<CFile> file);
+    // dataSize, when known, is the count of bytes the file holds: a short
+    // message then needs no buffer of the full size.
+    explicit CBinaryLexer(std::unique_ptr<CFile> file, size_t dataSize = 0);
     ~CBinaryLexer() override;
 
     int32_t NextToken() override;
@@ -36,6 +39,7 @@ private:
     int32_t SetAddedCode(uint16_t code);
     void SetFloat(uint32_t bits);
 
+    size_t m_capacity;  // of m_buffer
     // Left uninitialised, as the text lexer's: lexers are made per message.
     std::unique_ptr<uint8_t[]> m_buffer;
     const STokenTextSlot* m_fixedTexts = nullptr;  // ids below FIRST_ADDED_TOKEN_ID

@@ -13,7 +13,7 @@ namespace {
 
 // A reader over a copy of the bytes in the binary token form.
 std::unique_ptr<CReader> OpenFrameReader(CBlob& bytes, const std::string& readerName) {
-    auto lexer = std::make_unique<CBinaryLexer>(std::make_unique<CMemoryFile>(bytes, false));
+    auto lexer = std::make_unique<CBinaryLexer>(std::make_unique<CMemoryFile>(bytes, false), bytes.GetSize());
     return std::make_unique<CReader>(std::move(lexer), readerName);
 }
 

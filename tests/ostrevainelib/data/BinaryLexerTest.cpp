@@ -190,6 +190,33 @@ TEST_F(BinaryLexerTest, PieceBoundariesChangeNothing) {
     }
 }
 
+// A lexer told the size of its data holds a smaller buffer: the tokens and
+// the faults stay those of the full buffer, whatever size it is told.
+TEST_F(BinaryLexerTest, TheToldDataSizeChangesNoToken) {
+    SBytes longStream;
+    for (int i = 0; i < 300; ++i) {
+        longStream.Code(31).Code(1).Code(12).U32(static_cast<uint32_t>(i * 37 - 5));
+        longStream.Code(217).Code(1).String(std::string(static_cast<size_t>(i % 256), static_cast<char>('a' + i % 26)));
+        longStream.Code(32).Code(1).Code(13).Float(static_cast<float>(i) / 4.0f);
+        longStream.Code(435).Code(1).Code(14).Raw({static_cast<uint8_t>(i & 1)});
+    }
+    const SBytes shortStream = SBytes().Code(31).Code(1).Code(3).Code(11).Code(1).Code(20).U32(9).Code(4);
+    // A short message whose last token is cut short: the fault must survive.
+    const SBytes cutStream = SBytes().Code(31).Code(1).Code(12).Raw({5, 0});
+    const Bytes* const streams[] = {&longStream.bytes, &shortStream.bytes, &cutStream.bytes};
+    for (const Bytes* bytes : streams) {
+        auto reference = MemoryBinaryLexer(*bytes);
+        const TokenList whole = LexAll(*reference);
+        const bool fault = reference->HasFault();
+        for (size_t told : {size_t{1}, size_t{259}, size_t{260}, bytes->size(), bytes->size() + 1, size_t{1} << 20}) {
+            CBinaryLexer lexer(std::make_unique<CHeldMemoryFile>(BlobOf(*bytes), CFile::KIND_BINARY), told);
+            EXPECT_EQ(LexAll(lexer), whole) << bytes->size() << " bytes, told " << told;
+            EXPECT_EQ(lexer.HasFault(), fault) << bytes->size() << " bytes, told " << told;
+        }
+    }
+    EXPECT_EQ(LexAll(*MemoryBinaryLexer(cutStream.bytes)).size(), 2u);
+}
+
 TEST_F(BinaryLexerTest, PushedBackTokenIsHandedOutAgain) {
     auto lexer = MemoryBinaryLexer(SBytes().Code(31).Code(32).bytes);
     ASSERT_EQ(lexer->NextToken(), 1);
