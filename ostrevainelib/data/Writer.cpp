@@ -262,9 +262,10 @@ void CWriter::WriteToken(int32_t id) {
         WriteValue(CToken(id, TokenText(id)));
         return;
     }
-    uint8_t code[2];
-    PutLittleEndian(code, static_cast<uint32_t>(id), 2);
-    Put(code, 2);
+    // Two bytes, low first, with the same look at the room as any piece.
+    uint8_t* const out = reinterpret_cast<uint8_t*>(Room(2));
+    PutLittleEndian(out, static_cast<uint32_t>(id), 2);
+    m_used += 2;
 }
 
 void CWriter::WriteTokenRepeated(int32_t id, int32_t count) {
@@ -345,10 +346,10 @@ void CWriter::WriteStringToken(std::string_view text) {
 
 void CWriter::WriteWhole(int32_t type, uint32_t bits) {
     if (m_binary) {
-        uint8_t bytes[6];
-        PutLittleEndian(bytes, static_cast<uint32_t>(type), 2);
-        PutLittleEndian(bytes + 2, bits, 4);
-        Put(bytes, 6);
+        uint8_t* const out = reinterpret_cast<uint8_t*>(Room(6));
+        PutLittleEndian(out, static_cast<uint32_t>(type), 2);
+        PutLittleEndian(out + 2, bits, 4);
+        m_used += 6;
         return;
     }
     char digits[16];
