@@ -28,38 +28,50 @@ CBlob EncodeCommandFrame(const CCommand& command) {
     return frame;
 }
 
-std::unique_ptr<CCommand> DecodeCommandFrame(const uint8_t* data, size_t size, const std::string& readerName) {
-    CBlob bytes;
-    bytes.Append(data, size);
-    std::unique_ptr<CReader> reader = OpenFrameReader(bytes, readerName);
+namespace {
+
+// Log lines name the line that wrote them: these keep theirs.
+std::unique_ptr<CCommand> DecodeFrameBytes(CBlob& bytes, const std::string& readerName) {
+    const size_t size = bytes.GetSize();
+    CReader reader(std::make_unique<CBinaryLexer>(std::make_unique<CMemoryFile>(bytes, false), size), readerName);
     CCommandFactory factory;
     std::unique_ptr<CCommand> command;
-    if (reader->NextToken()) {
-        command = factory.CreateCommand(*reader, reader->GetKeyToken().GetType());
+    if (reader.NextToken()) {
+        command = factory.CreateCommand(reader, reader.GetKeyToken().GetType());
         if (!command) {
-            LogLine(LOG_MESSAGING_DEBUG, "server", __LINE__)
-                << "Dropped a frame of unknown command type " << reader->GetKeyToken().GetType();
+            LogLine(LOG_MESSAGING_DEBUG, "server", 40)
+                << "Dropped a frame of unknown command type " << reader.GetKeyToken().GetType();
             return nullptr;
         }
-        if (!reader->GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
-            reader->ReportMalformed();
+        if (!reader.GetValueToken().IsType(TOKEN_OPEN_BRACE)) {
+            reader.ReportMalformed();
         } else {
-            reader->ReadObject(*command);
+            reader.ReadObject(*command);
         }
     }
     // One entry and nothing after it: anything else is damage, and a command
     // read from damaged bytes must not execute on one machine only.
-    if (command && !reader->AtEndOfFile()) reader->RecordError(CReader::kMalformed, reader->GetLine(), "after the frame");
-    if (!command || !reader->HasNoErrors()) {
-        LogLine(LOG_MESSAGING_DEBUG, "server", __LINE__)
-            << "Dropped an unreadable frame of " << size << " bytes: " << reader->GetErrorText();
+    if (command && !reader.AtEndOfFile()) reader.RecordError(CReader::kMalformed, reader.GetLine(), "after the frame");
+    if (!command || !reader.HasNoErrors()) {
+        LogLine(LOG_MESSAGING_DEBUG, "server", 54)
+            << "Dropped an unreadable frame of " << size << " bytes: " << reader.GetErrorText();
         return nullptr;
     }
     return command;
 }
 
+}  // namespace
+
+std::unique_ptr<CCommand> DecodeCommandFrame(const uint8_t* data, size_t size, const std::string& readerName) {
+    CBlob bytes;
+    bytes.Append(data, size);
+    return DecodeFrameBytes(bytes, readerName);
+}
+
 std::unique_ptr<CCommand> DecodeCommandFrame(const CBlob& frame, const std::string& readerName) {
-    return DecodeCommandFrame(frame.GetData(), frame.GetSize(), readerName);
+    // A memory file opened for reading never writes to its buffer: the frame
+    // is read where it is.
+    return DecodeFrameBytes(const_cast<CBlob&>(frame), readerName);
 }
 
 CBlob WriteCommandListPayload(const CCommandList& commands) {
