@@ -108,7 +108,28 @@ int32_t CBinaryLexer::NextToken() {
         return m_savedResult;
     }
     uint8_t* const p = m_next;
-    if (p >= m_fastEnd) return DecodeChecked();
+    if (p >= m_fastEnd) {
+        // A short message never has a token of the largest kind buffered
+        // after its next one, yet its common tokens lie wholly in the buffer:
+        // these are decoded here. Need would fetch nothing for them, so the
+        // tokens are those of the checked path.
+        const size_t held = static_cast<size_t>(m_end - p);
+        if (held >= 2) {
+            const uint16_t code = Read16(p);
+            if (IsFixedCode(code)) {
+                m_next = p + 2;
+                m_token.SetFixed(code, m_fixedTexts[code]);
+                return 1;
+            }
+            if ((code == TOKEN_INT || code == TOKEN_UINT) && held >= 6) {
+                const uint8_t kind = code == TOKEN_INT ? CToken::NUMBER_SIGNED : CToken::NUMBER_UNSIGNED;
+                m_token.SetNumberWithoutText(TOKEN_INT, kind, Read32(p + 2));
+                m_next = p + 6;
+                return 1;
+            }
+        }
+        return DecodeChecked();
+    }
     // A whole token of any kind is buffered: no bounds checks. Keys,
     // punctuation, keyword values and numbers, most of the tokens, are
     // decoded here; the rest out of line.
@@ -166,25 +187,6 @@ int32_t CBinaryLexer::NextToken() {
 }
 
 [[gnu::noinline]] int32_t CBinaryLexer::DecodeChecked() {
-    // A short message never has a token of the largest kind buffered after
-    // its next one, yet its common tokens lie wholly in the buffer: these are
-    // decoded at once. Need would fetch nothing for them, so the tokens are
-    // the same.
-    const size_t held = static_cast<size_t>(m_end - m_next);
-    if (held >= 2) {
-        const uint16_t code = Read16(m_next);
-        if (IsFixedCode(code)) {
-            m_next += 2;
-            m_token.SetFixed(code, m_fixedTexts[code]);
-            return 1;
-        }
-        if ((code == TOKEN_INT || code == TOKEN_UINT) && held >= 6) {
-            m_token.SetNumberWithoutText(TOKEN_INT, code == TOKEN_INT ? CToken::NUMBER_SIGNED : CToken::NUMBER_UNSIGNED,
-                                         Read32(m_next + 2));
-            m_next += 6;
-            return 1;
-        }
-    }
     if (!Need(2)) {
         if (m_end > m_next) return Fail(ELexerFault::TRUNCATED, "code cut short");
         return 0;  // a clean end: the data end between two tokens
