@@ -74,7 +74,10 @@ void CAIGarrisonMinister::Start() {
     SetThinkCountdown(1);
 }
 
-CAIKing* CAIGarrisonMinister::GetGarrisonKing() { return dynamic_cast<CAIKing*>(GetKing()); }
+CAIKing* CAIGarrisonMinister::GetGarrisonKing() {
+    CAIAgent* king = GetKing();
+    return king ? king->AsKing() : nullptr;
+}
 
 CCountry* CAIGarrisonMinister::GetOwnCountry() const {
     return GetTag().IsValid() && GetCountryDatabase() ? ::GetCountry(GetTag()) : nullptr;

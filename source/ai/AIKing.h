@@ -106,6 +106,7 @@ public:
     void AbortChildren() override;
     CAIAgent* GetKing() override { return this; }
     bool IsKing() const override { return true; }
+    CAIKing* AsKing() override { return this; }
     std::string GetName() const override { return "King"; }
     // A child that succeeds is detached. One that fails is only unlinked
     // (what it holds stays with it until someone takes it back) and waits in
