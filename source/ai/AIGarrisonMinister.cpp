@@ -90,6 +90,14 @@ std::vector<CSubUnit*> CAIGarrisonMinister::RegimentsOf(const CUnit& army) {
     return live;
 }
 
+const std::vector<CSubUnit*>& CAIGarrisonMinister::ReadRegiments(const CUnit& army, std::vector<CSubUnit*>& scratch) {
+    if (const CAIKing* king = GetGarrisonKing(); king && army.GetOwner() == GetTag())
+        return king->ReadSubUnitsView(army, scratch);
+    scratch.clear();
+    for (CSubUnit* regiment : army.GetSubUnits()) scratch.push_back(regiment);
+    return scratch;
+}
+
 int32_t CAIGarrisonMinister::CountRegiments(const CUnit& army) {
     if (const CAIKing* king = GetGarrisonKing(); king && army.GetOwner() == GetTag())
         return static_cast<int32_t>(king->CountSubUnitsView(army));
@@ -331,6 +339,7 @@ GarrisonCounts CAIGarrisonMinister::CountGarrisonAt(const std::vector<CUnit*>& a
             break;
         }
     auto* self = const_cast<CAIGarrisonMinister*>(this);
+    std::vector<CSubUnit*> scratch;
     for (const CUnit* army : armies) {
         const CProvince* location = army->GetLocation();
         bool countsHere = false;
@@ -341,7 +350,7 @@ GarrisonCounts CAIGarrisonMinister::CountGarrisonAt(const std::vector<CUnit*>& a
             countsHere = location && location->GetId() == provinceId && !army->IsRetreating();
         }
         if (!countsHere) continue;
-        for (const CSubUnit* regiment : self->RegimentsOf(*army))
+        for (const CSubUnit* regiment : self->ReadRegiments(*army, scratch))
             if (const int32_t category = GarrisonCategory(regiment); category >= 0) ++counts[static_cast<size_t>(category)];
     }
     return counts;
@@ -354,6 +363,7 @@ CUnit* CAIGarrisonMinister::PickSurplusArmy(const COwnerArea& area, const std::v
     std::vector<CUnit*> gone;
     CUnit* best = nullptr;
     float bestCost = 0.0f;
+    std::vector<CSubUnit*> scratch;
     for (CUnit* army : m_armies) {
         if (army->GetAIAgent() != this) {
             gone.push_back(army);
@@ -361,7 +371,7 @@ CUnit* CAIGarrisonMinister::PickSurplusArmy(const COwnerArea& area, const std::v
         }
         CProvince* location = army->GetLocation();
         if (!location || location->GetOwnerArea() != &area || GarrisonHolds(skipped, army)) continue;
-        const std::vector<CSubUnit*> regiments = RegimentsOf(*army);
+        const std::vector<CSubUnit*>& regiments = ReadRegiments(*army, scratch);
         if (regiments.empty() || IsBusy(*army) || army->IsInBattle() || army->IsRetreating() || army->IsSieging())
             continue;
         if (location->HasLowGarrison(army->GetOwner())) continue;

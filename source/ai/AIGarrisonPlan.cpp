@@ -320,11 +320,12 @@ CUnit* CAIGarrisonMinister::ChooseArmyFor(const SAreaPlan& plan, const CProvince
     const float targetShare = static_cast<float>(target.GetGarrisonValue()) / 1000.0f / plan.valueTotal;
     CUnit* best = nullptr;
     float bestScore = 0.0f;
+    std::vector<CSubUnit*> scratch;
     for (CUnit* army : plan.armies) {
         const CProvince* location = army->GetLocation();
         if (!location || army->IsInBattle() || army->IsSieging() || army->IsRetreating() || army->IsStranded())
             continue;
-        const std::vector<CSubUnit*> regiments = RegimentsOf(*army);
+        const std::vector<CSubUnit*>& regiments = ReadRegiments(*army, scratch);
         if (regiments.empty()) continue;
         const bool busy = IsBusy(*army);
         const CProvince* place = busy ? GetArmyHeading(*army) : location;

@@ -529,14 +529,21 @@ CId CAIKing::CreateArmyAt(CProvince& province) {
     return id;
 }
 
-std::vector<CSubUnit*> CAIKing::BaseView(const CId& unitId) const {
+const std::vector<CSubUnit*>& CAIKing::ReadBaseView(const CId& unitId, std::vector<CSubUnit*>& scratch) const {
     if (const auto it = m_transferViews.find(unitId); it != m_transferViews.end()) return it->second;
+    scratch.clear();
     const CUnit* unit = FindUnitById(unitId);
-    if (!unit) return {};
+    if (!unit) return scratch;
     if (unit->HasSubUnitSnapshot()) return unit->GetSubUnitSnapshot();
-    std::vector<CSubUnit*> live;
-    for (CSubUnit* subUnit : unit->GetSubUnits()) live.push_back(subUnit);
-    return live;
+    for (CSubUnit* subUnit : unit->GetSubUnits()) scratch.push_back(subUnit);
+    return scratch;
+}
+
+std::vector<CSubUnit*> CAIKing::BaseView(const CId& unitId) const {
+    std::vector<CSubUnit*> scratch;
+    const std::vector<CSubUnit*>& view = ReadBaseView(unitId, scratch);
+    if (&view == &scratch) return scratch;
+    return view;
 }
 
 size_t CAIKing::BaseViewSize(const CId& unitId) const {
@@ -593,6 +600,10 @@ std::vector<CSubUnit*> CAIKing::GetSubUnitsView(const CId& unitId) const { retur
 std::vector<CSubUnit*> CAIKing::GetSubUnitsView(const CUnit& unit) const { return BaseView(unit.GetId()); }
 
 size_t CAIKing::CountSubUnitsView(const CUnit& unit) const { return BaseViewSize(unit.GetId()); }
+
+const std::vector<CSubUnit*>& CAIKing::ReadSubUnitsView(const CUnit& unit, std::vector<CSubUnit*>& scratch) const {
+    return ReadBaseView(unit.GetId(), scratch);
+}
 
 CSubUnit* CAIKing::PickRegimentToHandOver(const CUnit& unit) const {
     return CUnit::PickRegimentToHandOver(GetSubUnitsView(unit));

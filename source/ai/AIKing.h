@@ -214,6 +214,11 @@ public:
     std::vector<CSubUnit*> GetSubUnitsView(const CId& unitId) const;
     // The number of sub-units in that view, counted without a copy.
     size_t CountSubUnitsView(const CUnit& unit) const;
+    // The same view read where it is kept (the day's table or the unit's
+    // copy), or gathered into scratch from the live list; no copy is made
+    // for the first two. The reference holds until the king posts its next
+    // transfer or scratch is used again.
+    const std::vector<CSubUnit*>& ReadSubUnitsView(const CUnit& unit, std::vector<CSubUnit*>& scratch) const;
     // CUnit::PickRegimentToHandOver among the unit's view.
     CSubUnit* PickRegimentToHandOver(const CUnit& unit) const;
     // MoveUnit; an ordered move becomes the unit's order of the day.
@@ -336,6 +341,7 @@ private:
     // The view of a unit id as it stands in the day's table, or built from
     // the unit (null: no unit of that id).
     std::vector<CSubUnit*> BaseView(const CId& unitId) const;
+    const std::vector<CSubUnit*>& ReadBaseView(const CId& unitId, std::vector<CSubUnit*>& scratch) const;
     // The size of that view, without copying it.
     size_t BaseViewSize(const CId& unitId) const;
     // A new day forgets the transfers of earlier days: they have run.
