@@ -744,7 +744,8 @@ void CAIKing::AssignUnits() {
     CAITransportMinister* transport = GetTransportMinister();
     CAIGarrisonMinister* garrison = GetGarrisonMinister();
     CAIAdmiral* admiral = GetAdmiral();
-    std::vector<CUnit*> units;
+    std::vector<CUnit*>& units = m_assignScratch;
+    units.clear();
     for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
     auto holds = [](std::vector<CUnit*>* list, const CUnit* unit) {
         return list && std::find(list->begin(), list->end(), unit) != list->end();
@@ -785,7 +786,8 @@ void CAIKing::SendAwayTrespassers() {
     if (!country) return;
     const CAITransportMinister* transport = GetTransportMinister();
     CProvince* capital = country->GetCapitalProvince();
-    std::vector<CUnit*> units;
+    std::vector<CUnit*>& units = m_trespassScratch;
+    units.clear();
     for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
     for (CUnit* unit : units) {
         if (!unit->IsStranded() || unit->IsMoving() || GetUnitOrder(*unit) > 0) continue;

@@ -363,6 +363,10 @@ private:
     std::vector<uint8_t> m_atWarScratch;
     std::vector<int32_t> m_enemyCandidates;
     std::vector<int32_t> m_humanScratch;
+    // AssignUnits' and SendAwayTrespassers' copies of the country's unit
+    // list, kept to spare allocations per think.
+    std::vector<CUnit*> m_assignScratch;
+    std::vector<CUnit*> m_trespassScratch;
     CAIAgent* m_ministers[AI_MINISTER_COUNT] = {};
     std::vector<CFront*> m_fronts;
     std::vector<CAIAgent*> m_deletionQueue;
