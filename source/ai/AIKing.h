@@ -22,6 +22,7 @@ class CAIGarrisonMinister;
 class CAIPlan;
 class CAIRequestBook;
 class CAITransportMinister;
+class CAreaGroup;
 class CFront;
 class CMap;
 class COwnerArea;
@@ -367,6 +368,13 @@ private:
     // list, kept to spare allocations per think.
     std::vector<CUnit*> m_assignScratch;
     std::vector<CUnit*> m_trespassScratch;
+    // ReorganiseFronts' and BalanceGarrisonAndFronts' copies of the fronts,
+    // the area groups, a group's provinces and the owner areas, kept the same
+    // way (a walk swaps them out while it runs).
+    std::vector<CFront*> m_frontScratch;
+    std::vector<CAreaGroup*> m_groupScratch;
+    std::vector<CProvince*> m_provinceScratch;
+    std::vector<COwnerArea*> m_areaScratch;
     CAIAgent* m_ministers[AI_MINISTER_COUNT] = {};
     std::vector<CFront*> m_fronts;
     std::vector<CAIAgent*> m_deletionQueue;
