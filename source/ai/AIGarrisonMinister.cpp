@@ -297,8 +297,10 @@ float CAIGarrisonMinister::RateProvince(CProvince& province) {
     int32_t maxThreat = 0;
     bool nearFront = false;
     bool warTargetNear = false;
+    // Without fronts no neighbour is on one; once one is, the answer stands.
+    const bool anyFront = king && !fronts.empty();
     GarrisonForLandNeighbours(province, [&](const CProvince& next) {
-        if (king && king->IsProvinceInAnyFront(next)) nearFront = true;
+        if (anyFront && !nearFront && king->IsProvinceInAnyFront(next)) nearFront = true;
         const CCountryTag& controller = next.GetControllerTag();
         if (next.GetOwnerTag().IsValid()) {
             if (controller.GetIndex() == GetTag().GetIndex()) return;
