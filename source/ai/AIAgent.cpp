@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 #include "ai/AIEventLists.h"
@@ -13,6 +14,7 @@
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
 #include "data/ObjectId.h"
+#include "data/ReferenceObject.h"
 #include "game/GameState.h"
 #include "map/Map.h"
 #include "map/MapTypes.h"
@@ -424,4 +426,17 @@ int32_t CAIAgent::AIRandom() {
     return game ? game->GetAIRandom() & 0x7FFFFFFF : 0;
 }
 
-CUnit* CAIAgent::FindUnitById(const CId& id) { return dynamic_cast<CUnit*>(FindObjectById(id)); }
+CUnit* CAIAgent::FindUnitById(const CId& id) {
+    // The opponents look units up by id hundreds of thousands of times a
+    // game, and the general cast from a registered object to a unit walks
+    // the class tree each time. An army or a navy is known by its exact type
+    // at once; anything else (a class derived from them, another object, or
+    // a type whose record is not the one this file sees) takes the general
+    // cast, so the answer is always the cast's.
+    CReferenceObject* object = FindObjectById(id);
+    if (!object) return nullptr;
+    const std::type_info& type = typeid(*object);
+    if (&type == &typeid(CArmy)) return static_cast<CArmy*>(object);
+    if (&type == &typeid(CNavy)) return static_cast<CNavy*>(object);
+    return dynamic_cast<CUnit*>(object);
+}

@@ -20,6 +20,7 @@
 #include "ai/AISubscriber.h"
 #include "rules/CountryTag.h"
 
+class CAIKing;
 class CAIMinister;
 class CCommand;
 class CAIPlan;
@@ -95,6 +96,9 @@ public:
     virtual bool IsKing() const { return false; }
     virtual bool IsPlan() const { return false; }
     virtual CAIPlan* AsPlan() { return nullptr; }
+    // The agent as the king of its tree (null for every other agent): the
+    // cast the agents below the king make many times a think.
+    virtual CAIKing* AsKing() { return nullptr; }
     virtual std::string GetName() const { return "Agent"; }
     virtual CAIMinister* AsMinister() { return nullptr; }
     virtual bool IsMinister() const { return false; }

@@ -74,7 +74,10 @@ void CAIGarrisonMinister::Start() {
     SetThinkCountdown(1);
 }
 
-CAIKing* CAIGarrisonMinister::GetGarrisonKing() { return dynamic_cast<CAIKing*>(GetKing()); }
+CAIKing* CAIGarrisonMinister::GetGarrisonKing() {
+    CAIAgent* king = GetKing();
+    return king ? king->AsKing() : nullptr;
+}
 
 CCountry* CAIGarrisonMinister::GetOwnCountry() const {
     return GetTag().IsValid() && GetCountryDatabase() ? ::GetCountry(GetTag()) : nullptr;
@@ -85,6 +88,14 @@ std::vector<CSubUnit*> CAIGarrisonMinister::RegimentsOf(const CUnit& army) {
     std::vector<CSubUnit*> live;
     for (CSubUnit* regiment : army.GetSubUnits()) live.push_back(regiment);
     return live;
+}
+
+const std::vector<CSubUnit*>& CAIGarrisonMinister::ReadRegiments(const CUnit& army, std::vector<CSubUnit*>& scratch) {
+    if (const CAIKing* king = GetGarrisonKing(); king && army.GetOwner() == GetTag())
+        return king->ReadSubUnitsView(army, scratch);
+    scratch.clear();
+    for (CSubUnit* regiment : army.GetSubUnits()) scratch.push_back(regiment);
+    return scratch;
 }
 
 int32_t CAIGarrisonMinister::CountRegiments(const CUnit& army) {
@@ -286,8 +297,10 @@ float CAIGarrisonMinister::RateProvince(CProvince& province) {
     int32_t maxThreat = 0;
     bool nearFront = false;
     bool warTargetNear = false;
+    // Without fronts no neighbour is on one; once one is, the answer stands.
+    const bool anyFront = king && !fronts.empty();
     GarrisonForLandNeighbours(province, [&](const CProvince& next) {
-        if (king && king->IsProvinceInAnyFront(next)) nearFront = true;
+        if (anyFront && !nearFront && king->IsProvinceInAnyFront(next)) nearFront = true;
         const CCountryTag& controller = next.GetControllerTag();
         if (next.GetOwnerTag().IsValid()) {
             if (controller.GetIndex() == GetTag().GetIndex()) return;
@@ -328,6 +341,7 @@ GarrisonCounts CAIGarrisonMinister::CountGarrisonAt(const std::vector<CUnit*>& a
             break;
         }
     auto* self = const_cast<CAIGarrisonMinister*>(this);
+    std::vector<CSubUnit*> scratch;
     for (const CUnit* army : armies) {
         const CProvince* location = army->GetLocation();
         bool countsHere = false;
@@ -338,7 +352,7 @@ GarrisonCounts CAIGarrisonMinister::CountGarrisonAt(const std::vector<CUnit*>& a
             countsHere = location && location->GetId() == provinceId && !army->IsRetreating();
         }
         if (!countsHere) continue;
-        for (const CSubUnit* regiment : self->RegimentsOf(*army))
+        for (const CSubUnit* regiment : self->ReadRegiments(*army, scratch))
             if (const int32_t category = GarrisonCategory(regiment); category >= 0) ++counts[static_cast<size_t>(category)];
     }
     return counts;
@@ -351,6 +365,7 @@ CUnit* CAIGarrisonMinister::PickSurplusArmy(const COwnerArea& area, const std::v
     std::vector<CUnit*> gone;
     CUnit* best = nullptr;
     float bestCost = 0.0f;
+    std::vector<CSubUnit*> scratch;
     for (CUnit* army : m_armies) {
         if (army->GetAIAgent() != this) {
             gone.push_back(army);
@@ -358,7 +373,7 @@ CUnit* CAIGarrisonMinister::PickSurplusArmy(const COwnerArea& area, const std::v
         }
         CProvince* location = army->GetLocation();
         if (!location || location->GetOwnerArea() != &area || GarrisonHolds(skipped, army)) continue;
-        const std::vector<CSubUnit*> regiments = RegimentsOf(*army);
+        const std::vector<CSubUnit*>& regiments = ReadRegiments(*army, scratch);
         if (regiments.empty() || IsBusy(*army) || army->IsInBattle() || army->IsRetreating() || army->IsSieging())
             continue;
         if (location->HasLowGarrison(army->GetOwner())) continue;

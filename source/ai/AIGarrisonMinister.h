@@ -152,6 +152,9 @@ private:
     CCountry* GetOwnCountry() const;
     // The regiments of an own army as the opponents see them today.
     std::vector<CSubUnit*> RegimentsOf(const CUnit& army);
+    // The same read without a copy (CAIKing::ReadSubUnitsView); for another
+    // country's army, the live list gathered into scratch.
+    const std::vector<CSubUnit*>& ReadRegiments(const CUnit& army, std::vector<CSubUnit*>& scratch);
     int32_t CountRegiments(const CUnit& army);
     // Moving or holding an order with a target.
     bool IsBusy(const CUnit& army) const;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "ai/AIFloat.h"
 #include "ai/AIGarrisonMinister.h"
@@ -72,6 +74,25 @@ int32_t GarrisonPlanEnemyRegimentsIn(const CProvince& province, const CCountry& 
     return regiments;
 }
 
+// The regiments the minister's count puts in each province asked about,
+// over one area plan's armies: asked for every army of a garrisoned
+// province and every province the plan looks at, and the same until the
+// plan orders something (a split or a move), which forgets them all.
+class CGarrisonPlanCounts {
+public:
+    GarrisonCounts At(const CAIGarrisonMinister& minister, const std::vector<CUnit*>& armies, int32_t provinceId) {
+        for (const auto& [id, counts] : m_counted)
+            if (id == provinceId) return counts;
+        const GarrisonCounts counts = minister.CountGarrisonAt(armies, provinceId);
+        m_counted.emplace_back(provinceId, counts);
+        return counts;
+    }
+    void Forget() { m_counted.clear(); }
+
+private:
+    std::vector<std::pair<int32_t, GarrisonCounts>> m_counted;
+};
+
 }  // namespace
 
 struct CAIGarrisonMinister::SAreaPlan {
@@ -88,6 +109,8 @@ struct CAIGarrisonMinister::SAreaPlan {
     int32_t want = 0;
     int32_t missing = 0;
     bool defended = false;
+    // CountGarrisonAt over the armies, kept while nothing is ordered.
+    mutable CGarrisonPlanCounts counted;
 };
 
 void CAIGarrisonMinister::PlanGarrisons() {
@@ -291,7 +314,7 @@ void CAIGarrisonMinister::DistributeInArea(SAreaPlan& plan) {
     const CCountry& country = *GetOwnCountry();
     for (CProvince* province : plan.provinces) {
         const int32_t cap = province->GetSupplyLimit(GetTag()).GetRaw() / 1000;
-        GarrisonCounts counts = CountGarrisonAt(plan.armies, province->GetId());
+        GarrisonCounts counts = plan.counted.At(*this, plan.armies, province->GetId());
         const int32_t assigned = GarrisonPlanSum(counts);
         int32_t target = GarrisonPlanRound(static_cast<float>(province->GetGarrisonValue()) / 1000.0f /
                                            plan.valueTotal * static_cast<float>(plan.armyRegiments));
@@ -305,6 +328,8 @@ void CAIGarrisonMinister::DistributeInArea(SAreaPlan& plan) {
             int32_t take = 0;
             CUnit* army = ChooseArmyFor(plan, *province, deficit, destRatio, assigned, counts, take);
             if (!army) break;
+            // What follows splits or moves armies: the counts change.
+            plan.counted.Forget();
             const int32_t regiments = CountRegiments(*army);
             if (regiments > take && regiments > deficit) SplitArmy(plan, *army, take, counts);
             deficit -= CountRegiments(*army);
@@ -320,11 +345,12 @@ CUnit* CAIGarrisonMinister::ChooseArmyFor(const SAreaPlan& plan, const CProvince
     const float targetShare = static_cast<float>(target.GetGarrisonValue()) / 1000.0f / plan.valueTotal;
     CUnit* best = nullptr;
     float bestScore = 0.0f;
+    std::vector<CSubUnit*> scratch;
     for (CUnit* army : plan.armies) {
         const CProvince* location = army->GetLocation();
         if (!location || army->IsInBattle() || army->IsSieging() || army->IsRetreating() || army->IsStranded())
             continue;
-        const std::vector<CSubUnit*> regiments = RegimentsOf(*army);
+        const std::vector<CSubUnit*>& regiments = ReadRegiments(*army, scratch);
         if (regiments.empty()) continue;
         const bool busy = IsBusy(*army);
         const CProvince* place = busy ? GetArmyHeading(*army) : location;
@@ -340,7 +366,7 @@ CUnit* CAIGarrisonMinister::ChooseArmyFor(const SAreaPlan& plan, const CProvince
             const float placeShare = static_cast<float>(place->GetGarrisonValue()) / 1000.0f / plan.valueTotal;
             int32_t placeTarget = GarrisonPlanRound(placeShare * static_cast<float>(plan.armyRegiments));
             if (!plan.defended) placeTarget = std::min(placeTarget, place->GetSupplyLimit(GetTag()).GetRaw() / 1000);
-            const GarrisonCounts placeCounts = CountGarrisonAt(plan.armies, place->GetId());
+            const GarrisonCounts placeCounts = plan.counted.At(*this, plan.armies, place->GetId());
             const int32_t placeAssigned = GarrisonPlanSum(placeCounts);
             if (placeAssigned <= 1) continue;
             armyTake = std::min(armyTake, placeAssigned - placeTarget);

@@ -529,14 +529,21 @@ CId CAIKing::CreateArmyAt(CProvince& province) {
     return id;
 }
 
-std::vector<CSubUnit*> CAIKing::BaseView(const CId& unitId) const {
+const std::vector<CSubUnit*>& CAIKing::ReadBaseView(const CId& unitId, std::vector<CSubUnit*>& scratch) const {
     if (const auto it = m_transferViews.find(unitId); it != m_transferViews.end()) return it->second;
+    scratch.clear();
     const CUnit* unit = FindUnitById(unitId);
-    if (!unit) return {};
+    if (!unit) return scratch;
     if (unit->HasSubUnitSnapshot()) return unit->GetSubUnitSnapshot();
-    std::vector<CSubUnit*> live;
-    for (CSubUnit* subUnit : unit->GetSubUnits()) live.push_back(subUnit);
-    return live;
+    for (CSubUnit* subUnit : unit->GetSubUnits()) scratch.push_back(subUnit);
+    return scratch;
+}
+
+std::vector<CSubUnit*> CAIKing::BaseView(const CId& unitId) const {
+    std::vector<CSubUnit*> scratch;
+    const std::vector<CSubUnit*>& view = ReadBaseView(unitId, scratch);
+    if (&view == &scratch) return scratch;
+    return view;
 }
 
 size_t CAIKing::BaseViewSize(const CId& unitId) const {
@@ -593,6 +600,10 @@ std::vector<CSubUnit*> CAIKing::GetSubUnitsView(const CId& unitId) const { retur
 std::vector<CSubUnit*> CAIKing::GetSubUnitsView(const CUnit& unit) const { return BaseView(unit.GetId()); }
 
 size_t CAIKing::CountSubUnitsView(const CUnit& unit) const { return BaseViewSize(unit.GetId()); }
+
+const std::vector<CSubUnit*>& CAIKing::ReadSubUnitsView(const CUnit& unit, std::vector<CSubUnit*>& scratch) const {
+    return ReadBaseView(unit.GetId(), scratch);
+}
 
 CSubUnit* CAIKing::PickRegimentToHandOver(const CUnit& unit) const {
     return CUnit::PickRegimentToHandOver(GetSubUnitsView(unit));
@@ -733,7 +744,8 @@ void CAIKing::AssignUnits() {
     CAITransportMinister* transport = GetTransportMinister();
     CAIGarrisonMinister* garrison = GetGarrisonMinister();
     CAIAdmiral* admiral = GetAdmiral();
-    std::vector<CUnit*> units;
+    std::vector<CUnit*>& units = m_assignScratch;
+    units.clear();
     for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
     auto holds = [](std::vector<CUnit*>* list, const CUnit* unit) {
         return list && std::find(list->begin(), list->end(), unit) != list->end();
@@ -774,7 +786,8 @@ void CAIKing::SendAwayTrespassers() {
     if (!country) return;
     const CAITransportMinister* transport = GetTransportMinister();
     CProvince* capital = country->GetCapitalProvince();
-    std::vector<CUnit*> units;
+    std::vector<CUnit*>& units = m_trespassScratch;
+    units.clear();
     for (const std::unique_ptr<CUnit>& unit : country->GetUnits()) units.push_back(unit.get());
     for (CUnit* unit : units) {
         if (!unit->IsStranded() || unit->IsMoving() || GetUnitOrder(*unit) > 0) continue;

@@ -22,6 +22,7 @@ class CAIGarrisonMinister;
 class CAIPlan;
 class CAIRequestBook;
 class CAITransportMinister;
+class CAreaGroup;
 class CFront;
 class CMap;
 class COwnerArea;
@@ -106,6 +107,7 @@ public:
     void AbortChildren() override;
     CAIAgent* GetKing() override { return this; }
     bool IsKing() const override { return true; }
+    CAIKing* AsKing() override { return this; }
     std::string GetName() const override { return "King"; }
     // A child that succeeds is detached. One that fails is only unlinked
     // (what it holds stays with it until someone takes it back) and waits in
@@ -213,6 +215,11 @@ public:
     std::vector<CSubUnit*> GetSubUnitsView(const CId& unitId) const;
     // The number of sub-units in that view, counted without a copy.
     size_t CountSubUnitsView(const CUnit& unit) const;
+    // The same view read where it is kept (the day's table or the unit's
+    // copy), or gathered into scratch from the live list; no copy is made
+    // for the first two. The reference holds until the king posts its next
+    // transfer or scratch is used again.
+    const std::vector<CSubUnit*>& ReadSubUnitsView(const CUnit& unit, std::vector<CSubUnit*>& scratch) const;
     // CUnit::PickRegimentToHandOver among the unit's view.
     CSubUnit* PickRegimentToHandOver(const CUnit& unit) const;
     // MoveUnit; an ordered move becomes the unit's order of the day.
@@ -335,6 +342,7 @@ private:
     // The view of a unit id as it stands in the day's table, or built from
     // the unit (null: no unit of that id).
     std::vector<CSubUnit*> BaseView(const CId& unitId) const;
+    const std::vector<CSubUnit*>& ReadBaseView(const CId& unitId, std::vector<CSubUnit*>& scratch) const;
     // The size of that view, without copying it.
     size_t BaseViewSize(const CId& unitId) const;
     // A new day forgets the transfers of earlier days: they have run.
@@ -356,6 +364,17 @@ private:
     std::vector<uint8_t> m_atWarScratch;
     std::vector<int32_t> m_enemyCandidates;
     std::vector<int32_t> m_humanScratch;
+    // AssignUnits' and SendAwayTrespassers' copies of the country's unit
+    // list, kept to spare allocations per think.
+    std::vector<CUnit*> m_assignScratch;
+    std::vector<CUnit*> m_trespassScratch;
+    // ReorganiseFronts' and BalanceGarrisonAndFronts' copies of the fronts,
+    // the area groups, a group's provinces and the owner areas, kept the same
+    // way (a walk swaps them out while it runs).
+    std::vector<CFront*> m_frontScratch;
+    std::vector<CAreaGroup*> m_groupScratch;
+    std::vector<CProvince*> m_provinceScratch;
+    std::vector<COwnerArea*> m_areaScratch;
     CAIAgent* m_ministers[AI_MINISTER_COUNT] = {};
     std::vector<CFront*> m_fronts;
     std::vector<CAIAgent*> m_deletionQueue;

@@ -199,10 +199,20 @@ void CAIKing::ReorganiseFronts() {
                 if (group->Contains(area)) found = group;
         return found;
     };
+    // The walks below go over copies (the fronts, the groups, a group's
+    // provinces) into lists the king keeps between thinks; a walk started
+    // meanwhile takes new ones.
+    std::vector<CFront*> fronts;
+    std::vector<CAreaGroup*> groupsWalked;
+    std::vector<CProvince*> provinces;
+    fronts.swap(m_frontScratch);
+    groupsWalked.swap(m_groupScratch);
+    provinces.swap(m_provinceScratch);
     // 1. The fronts as they stand: each province stays with a front of its
     // own area group.
     std::vector<CFront*> made;
-    for (CFront* front : std::vector<CFront*>(m_fronts)) {
+    fronts.assign(m_fronts.begin(), m_fronts.end());
+    for (CFront* front : fronts) {
         if (!listed(front)) continue;
         if (front->GetFrontProvinces().empty() || front->GetThinkCount() > kWarMaxFrontThinks) {
             DissolveFront(*front);
@@ -244,8 +254,8 @@ void CAIKing::ReorganiseFronts() {
     // walk only takes provinces out of fronts, and spares every neighbour
     // look.
     const bool atWar = own->IsAtWar();
-    std::vector<CProvince*> provinces;
-    for (CAreaGroup* group : std::vector<CAreaGroup*>(groups)) {
+    groupsWalked.assign(groups.begin(), groups.end());
+    for (CAreaGroup* group : groupsWalked) {
         group->GetProvinces(provinces);
         for (CProvince* province : provinces) {
             CFront* current = province->GetFront();
@@ -316,13 +326,24 @@ void CAIKing::ReorganiseFronts() {
             }
         }
     }
+    fronts.clear();
+    groupsWalked.clear();
+    provinces.clear();
+    m_frontScratch.swap(fronts);
+    m_groupScratch.swap(groupsWalked);
+    m_provinceScratch.swap(provinces);
 }
 
 void CAIKing::BalanceGarrisonAndFronts() {
     const CCountry* own = FrontCountry(GetTag());
     CAIGarrisonMinister* garrison = GetGarrisonMinister();
     if (!own || !garrison) return;
-    for (const COwnerArea* area : std::vector<COwnerArea*>(GetCountryProvinces(GetTag()).GetOwnerAreas())) {
+    // A copy of the areas, in a list the king keeps (as above).
+    std::vector<COwnerArea*> areas;
+    areas.swap(m_areaScratch);
+    const std::vector<COwnerArea*>& owned = GetCountryProvinces(GetTag()).GetOwnerAreas();
+    areas.assign(owned.begin(), owned.end());
+    for (const COwnerArea* area : areas) {
         // Only a threatened area moves armies: the counts below are read
         // only for one, and a country at peace has none.
         if (!area || !area->IsThreatened()) continue;
@@ -429,6 +450,8 @@ void CAIKing::BalanceGarrisonAndFronts() {
             share = shareOf(garrisonRegiments);
         }
     }
+    areas.clear();
+    m_areaScratch.swap(areas);
 }
 
 int32_t CAIKing::ReinforceFront(int32_t wanted, CFront& front, int32_t provinceId) {

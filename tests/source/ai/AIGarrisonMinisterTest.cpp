@@ -500,6 +500,23 @@ TEST_F(AIGarrisonMinisterTest, OnlyAGarrisonedProvinceBetterOffThanTheOtherGives
     }
 }
 
+// The same twelve provinces with two armies of one regiment in B: the first
+// goes to A, and B, holding one regiment then, gives the second no leave,
+// though A still misses one.
+TEST_F(AIGarrisonMinisterTest, AnArmyThatLeftNoLongerCountsWhereItStood) {
+    Hold("VEL", {A, B, C, D, E, F, G, H, I, J, K, L});
+    Recount();
+    for (int32_t id = A; id <= L; ++id) P(id).SetGarrisonValue(0);
+    CAIGarrisonMinister& minister = Minister();
+    CArmy& first = Foot("VEL", B, 1);
+    CArmy& second = Foot("VEL", B, 1);
+    minister.PlanGarrisons();
+    ASSERT_GT(P(B).GetGarrisonValue(), 0);
+    EXPECT_EQ(minister.GetAssignedTarget(first), A);
+    EXPECT_EQ(minister.GetAssignedTarget(second), 0);
+    EXPECT_EQ(PostedOf<CMoveOrderCommand>().size(), 1u);
+}
+
 // The garrison figures are the opponents' own: a save is the same byte for
 // byte whatever they hold.
 TEST_F(AIGarrisonMinisterTest, TheGarrisonFiguresNeverReachASave) {

@@ -18,7 +18,11 @@
 #include "commands/UnitOrganisationCommands.h"
 #include "country/Country.h"
 #include "country/Relation.h"
+#include "data/ReferenceObject.h"
 #include "diplomacy/DiplomaticActions.h"
+#include "military/Leader.h"
+#include "military/Regiment.h"
+#include "military/Unit.h"
 #include "military/War.h"
 #include "rules/Technology.h"
 #include "source/ai/AIWorld.h"
@@ -428,6 +432,94 @@ TEST_F(AIKingTest, ASplitWhoseCreationIsDroppedLosesNoRegiment) {
         king.DailyUpdate();
         EXPECT_EQ(static_cast<int32_t>(king.GetSubUnitsView(army).size()), c.armyAfter);
         m_realKings.clear();
+    }
+}
+
+// The view read in place is the copied view wherever it comes from: the
+// live list, the day's copy, the day's transfers (both sides, twice), and
+// the next day's live list once the transfers are forgotten.
+TEST_F(AIKingTest, TheViewReadInPlaceIsTheCopiedView) {
+    CAIKing& king = RealKing();
+    CArmy& army = Regiments("VEL", "Read", A, 7, 3);
+    CArmy& other = Regiments("VEL", "Other", A, 8, 1);
+    std::vector<CSubUnit*> scratch;
+    const auto agrees = [&](const CUnit& unit, size_t size) {
+        const std::vector<CSubUnit*> copied = king.GetSubUnitsView(unit);
+        EXPECT_EQ(king.ReadSubUnitsView(unit, scratch), copied);
+        EXPECT_EQ(copied.size(), size);
+    };
+    {
+        SCOPED_TRACE("live list");
+        agrees(army, 3);
+    }
+    Country("VEL").SnapshotSubUnits();
+    {
+        SCOPED_TRACE("the day's copy");
+        agrees(army, 3);
+        agrees(other, 1);
+        // Once read, the day's copy stays when the live list changes.
+        std::unique_ptr<CSubUnit> extra = std::make_unique<CRegiment>();
+        extra->SetType(m_foot);
+        other.AddSubUnit(std::move(extra));
+        agrees(other, 1);
+    }
+    CSubUnit* moved = king.PickRegimentToHandOver(army);
+    ASSERT_NE(moved, nullptr);
+    king.TransferSubUnit(other.GetId(), *moved);
+    {
+        SCOPED_TRACE("the day's transfers");
+        agrees(army, 2);
+        agrees(other, 2);
+    }
+    king.TransferSubUnit(other.GetId(), *king.ReadSubUnitsView(army, scratch).front());
+    {
+        SCOPED_TRACE("a second transfer");
+        agrees(army, 1);
+        agrees(other, 3);
+    }
+    Country("VEL").ClearSubUnitSnapshots();
+    CKT7Date tomorrow = m_game.GetCurrentDate();
+    tomorrow.AddDays(1);
+    m_game.SetCurrentDate(tomorrow);
+    king.DailyUpdate();
+    {
+        SCOPED_TRACE("the next day's live list");
+        agrees(army, 3);
+        agrees(other, 2);
+    }
+}
+
+// The king is the only agent that answers as one (a test king made on the
+// agent base says it is a king but is not the class); the answer is the
+// cast's. The look-up of units by id is the general cast's for armies,
+// navies, a class derived from them, other objects and unknown ids.
+TEST_F(AIKingTest, KingsAndUnitsAreFoundAsTheCastFindsThem) {
+    CAIKing& king = RealKing();
+    CAITestKing& testKing = King();
+    CAIAgent* minister = king.GetMinister(AI_MINISTER_GARRISON);
+    ASSERT_NE(minister, nullptr);
+    for (CAIAgent* agent : {static_cast<CAIAgent*>(&king), static_cast<CAIAgent*>(&testKing), minister})
+        EXPECT_EQ(agent->AsKing(), dynamic_cast<CAIKing*>(agent));
+    EXPECT_EQ(king.AsKing(), &king);
+    EXPECT_EQ(testKing.AsKing(), nullptr);
+
+    class CDerivedArmy : public CArmy {};
+    CArmy& army = Regiments("VEL", "Host", A, 9, 1);
+    CNavy& navy = Navy("VEL", "Fleet", S, 10, {m_warship});
+    CArmy& derived = AddUnit<CDerivedArmy>("VEL", "Derived", A, 11, {m_foot});
+    CLeader leader;
+    leader.SetId(CId(43, 12));
+    const struct {
+        const char* name;
+        CId id;
+        const CUnit* unit;
+    } cases[] = {{"army", army.GetId(), &army},     {"navy", navy.GetId(), &navy},
+                 {"derived", derived.GetId(), &derived}, {"leader", leader.GetId(), nullptr},
+                 {"unknown", CId(43, 99), nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CAIAgent::FindUnitById(c.id), c.unit);
+        EXPECT_EQ(CAIAgent::FindUnitById(c.id), dynamic_cast<CUnit*>(FindObjectById(c.id)));
     }
 }
 
