@@ -139,7 +139,7 @@ void CAIBuilder::ChooseBuilding() {
     for (const int32_t id : country->GetProvinces()) {
         CProvince* province = id > 0 && id < map->GetProvinceCount() ? map->GetMapProvince(id) : nullptr;
         if (!province || province->GetControllerTag().GetIndex() != GetTag().GetIndex()) continue;
-        if (HasBuildPlanFor(*province)) continue;
+        if (HasBuildPlanFor(*province) || !country->TakesBuildingsIn(id)) continue;
         for (const CBuilding* building : buildings->GetEntries()) {
             if (!building || !building->IsValid() || province->HasBuilding(building)) continue;
             if (BuilderIsGoodsBuilding(*building) && !building->MakesTradeGoods(province->GetTradeGoods())) continue;

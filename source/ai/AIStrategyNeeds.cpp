@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -90,14 +91,16 @@ int32_t CAIStrategy::WorkAffordableBuildings() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CBuildingDatabase* buildings = GetBuildingDatabase();
     if (!owner || !buildings || !GetMap()) return 0;
+    // Only the cheap buildings of a province count, not the manufactories.
+    std::vector<const CBuilding*> cheap;
+    for (const CBuilding* building : buildings->GetEntries())
+        if (building && !building->IsOnMap() && building->GetCost() < CFixedPoint(200000)) cheap.push_back(building);
+    if (cheap.empty()) return 0;
     int32_t count = 0;
     for (int32_t id : owner->GetProvinces()) {
         const CProvince* province = GetProvince(id);
         if (!province || province->GetControllerTag() != m_owner) continue;
-        for (const CBuilding* building : buildings->GetEntries())
-            if (building && !building->IsOnMap() && building->GetCost() < CFixedPoint(200000) &&
-                owner->CanBuildBuilding(*building, id))
-                ++count;
+        count += owner->CountBuildableBuildings(cheap, id);
     }
     return count;
 }
