@@ -1,6 +1,8 @@
 #include "ai/AIDecisions.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "commands/DecisionCommand.h"
 #include "game/GameState.h"
@@ -10,23 +12,32 @@
 
 namespace {
 
-bool AIDecisionWaitsInOutbox(const std::string& name) {
+// The names of the decisions whose orders, posted today, wait in the outbox.
+// Nothing a decision's conditions read posts an order, so the list holds for
+// a whole walk.
+std::vector<const std::string*> AIDecisionsInOutbox() {
+    std::vector<const std::string*> names;
     const CGameState* game = GetGameState();
-    if (!game) return false;
-    for (const std::unique_ptr<CCommand>& command : game->GetOutbox()) {
-        const auto* taken = dynamic_cast<const CExecuteDecisionCommand*>(command.get());
-        if (taken && taken->GetDecisionName() == name) return true;
-    }
-    return false;
+    if (!game) return names;
+    for (const std::unique_ptr<CCommand>& command : game->GetOutbox())
+        if (const auto* taken = dynamic_cast<const CExecuteDecisionCommand*>(command.get()))
+            names.push_back(&taken->GetDecisionName());
+    return names;
+}
+
+bool AIDecisionWaits(const std::vector<const std::string*>& waiting, const std::string& name) {
+    return std::any_of(waiting.begin(), waiting.end(), [&name](const std::string* each) { return *each == name; });
 }
 
 }  // namespace
 
 const CDecision* AIFindDecision(const std::vector<std::unique_ptr<CDecision>>& decisions, CEventScope& scope,
                                 EAIPendingDecisions pending) {
+    const bool passOver = pending == EAIPendingDecisions::kPassOver;
+    const std::vector<const std::string*> waiting = passOver ? AIDecisionsInOutbox() : std::vector<const std::string*>();
     for (const std::unique_ptr<CDecision>& decision : decisions) {
         if (!decision) continue;
-        if (pending == EAIPendingDecisions::kPassOver && AIDecisionWaitsInOutbox(decision->GetName())) continue;
+        if (passOver && AIDecisionWaits(waiting, decision->GetName())) continue;
         if (decision->IsPotential(scope) && decision->IsAllowed(scope) && decision->GetAIWeight(scope) > 0.0f)
             return decision.get();
     }
