@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/DecisionCommand.h"
+#include "data/Keywords.h"
 #include "game/GameState.h"
 #include "script/Decision.h"
 #include "script/EventScope.h"
@@ -19,9 +20,13 @@ std::vector<const std::string*> AIDecisionsInOutbox() {
     std::vector<const std::string*> names;
     const CGameState* game = GetGameState();
     if (!game) return names;
-    for (const std::unique_ptr<CCommand>& command : game->GetOutbox())
+    // Every decision order carries its command type, so the type passes
+    // over the other orders before the (far dearer) cast.
+    for (const std::unique_ptr<CCommand>& command : game->GetOutbox()) {
+        if (!command || command->GetCommandType() != KW_EXECUTE_DECISION_COMMAND) continue;
         if (const auto* taken = dynamic_cast<const CExecuteDecisionCommand*>(command.get()))
             names.push_back(&taken->GetDecisionName());
+    }
     return names;
 }
 
