@@ -91,10 +91,15 @@ int32_t CAIStrategy::WorkAffordableBuildings() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CBuildingDatabase* buildings = GetBuildingDatabase();
     if (!owner || !buildings || !GetMap()) return 0;
-    // Only the cheap buildings of a province count, not the manufactories.
+    // Only the cheap buildings count, not the manufactories; those the
+    // technology refuses are left out once here rather than in every province.
+    const CTechnologyStatus& technology = owner->GetTechnology();
     std::vector<const CBuilding*> cheap;
+    cheap.reserve(buildings->GetEntries().size());
     for (const CBuilding* building : buildings->GetEntries())
-        if (building && !building->IsOnMap() && building->GetCost() < CFixedPoint(200000)) cheap.push_back(building);
+        if (building && !building->IsOnMap() && building->GetCost() < CFixedPoint(200000) &&
+            technology.AllowsBuilding(*building))
+            cheap.push_back(building);
     if (cheap.empty()) return 0;
     int32_t count = 0;
     for (int32_t id : owner->GetProvinces()) {
