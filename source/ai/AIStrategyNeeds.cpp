@@ -195,7 +195,7 @@ bool CAIStrategy::WorkMissionaries() const {
         return false;
     const int32_t capital = owner->GetCapital();
     for (const CProvinceValue& record : m_convertProvinces)
-        if (owner->IsMissionaryTarget(record.GetId()) && (record.GetId() == capital || record.GetValue() > 99))
+        if ((record.GetId() == capital || record.GetValue() > 99) && owner->IsMissionaryTarget(record.GetId()))
             return true;
     const CReligion* state = owner->GetReligion();
     const bool stateAnnexable = state && state->CanBeAnnexed();
