@@ -14,6 +14,7 @@
 #include "rules/Building.h"
 #include "rules/Culture.h"
 #include "rules/ModifierDefinitions.h"
+#include "rules/TechnologyStatus.h"
 
 namespace {
 
@@ -133,15 +134,22 @@ void CAIBuilder::ChooseBuilding() {
     if (!country || !buildings || !map) return;
     const CAIStrategy& strategy = country->GetAIStrategy();
     if (!strategy.IsInitialized() && !strategy.IsStatic()) return;
+    // What the technology refuses is refused everywhere: left out once, the
+    // database's order kept for the ties.
+    const CTechnologyStatus& technology = country->GetTechnology();
+    std::vector<const CBuilding*> allowed;
+    allowed.reserve(buildings->GetEntries().size());
+    for (const CBuilding* building : buildings->GetEntries())
+        if (building && building->IsValid() && technology.AllowsBuilding(*building)) allowed.push_back(building);
     float best = kNoScore;
     CProvince* bestProvince = nullptr;
     const CBuilding* bestBuilding = nullptr;
     for (const int32_t id : country->GetProvinces()) {
         CProvince* province = id > 0 && id < map->GetProvinceCount() ? map->GetMapProvince(id) : nullptr;
         if (!province || province->GetControllerTag().GetIndex() != GetTag().GetIndex()) continue;
-        if (HasBuildPlanFor(*province)) continue;
-        for (const CBuilding* building : buildings->GetEntries()) {
-            if (!building || !building->IsValid() || province->HasBuilding(building)) continue;
+        if (HasBuildPlanFor(*province) || !country->TakesBuildingsIn(id)) continue;
+        for (const CBuilding* building : allowed) {
+            if (province->HasBuilding(building)) continue;
             if (BuilderIsGoodsBuilding(*building) && !building->MakesTradeGoods(province->GetTradeGoods())) continue;
             if (!country->CanBuildBuilding(*building, id)) continue;
             const float score = ScoreBuilding(*province, *building);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "country/Country.h"
 #include "country/CountryDatabase.h"
@@ -90,14 +91,21 @@ int32_t CAIStrategy::WorkAffordableBuildings() const {
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
     const CBuildingDatabase* buildings = GetBuildingDatabase();
     if (!owner || !buildings || !GetMap()) return 0;
+    // Only the cheap buildings count, not the manufactories; those the
+    // technology refuses are left out once here rather than in every province.
+    const CTechnologyStatus& technology = owner->GetTechnology();
+    std::vector<const CBuilding*> cheap;
+    cheap.reserve(buildings->GetEntries().size());
+    for (const CBuilding* building : buildings->GetEntries())
+        if (building && !building->IsOnMap() && building->GetCost() < CFixedPoint(200000) &&
+            technology.AllowsBuilding(*building))
+            cheap.push_back(building);
+    if (cheap.empty()) return 0;
     int32_t count = 0;
     for (int32_t id : owner->GetProvinces()) {
         const CProvince* province = GetProvince(id);
         if (!province || province->GetControllerTag() != m_owner) continue;
-        for (const CBuilding* building : buildings->GetEntries())
-            if (building && !building->IsOnMap() && building->GetCost() < CFixedPoint(200000) &&
-                owner->CanBuildBuilding(*building, id))
-                ++count;
+        count += owner->CountBuildableBuildings(cheap, id);
     }
     return count;
 }
@@ -187,7 +195,7 @@ bool CAIStrategy::WorkMissionaries() const {
         return false;
     const int32_t capital = owner->GetCapital();
     for (const CProvinceValue& record : m_convertProvinces)
-        if (owner->IsMissionaryTarget(record.GetId()) && (record.GetId() == capital || record.GetValue() > 99))
+        if ((record.GetId() == capital || record.GetValue() > 99) && owner->IsMissionaryTarget(record.GetId()))
             return true;
     const CReligion* state = owner->GetReligion();
     const bool stateAnnexable = state && state->CanBeAnnexed();

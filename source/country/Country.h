@@ -878,6 +878,11 @@ public:
     std::string GetUnitBuildText(const CSubUnitDefinition& definition, int32_t province, bool mercenary) const;
     CFixedPoint GetBuildingCost(const CBuilding& building) const;
     bool CanBuildBuilding(const CBuilding& building, int32_t province) const;
+    // False when CanBuildBuilding is false for every building in the province.
+    bool TakesBuildingsIn(int32_t province) const;
+    // How many of `buildings` CanBuildBuilding allows in the province, the
+    // province's own checks made once for them all.
+    int32_t CountBuildableBuildings(const std::vector<const CBuilding*>& buildings, int32_t province) const;
     CFixedPoint GetColonialRange() const;
     CFixedPoint GetColonistChance(int32_t province) const;
     std::string GetColonizeRefusal(int32_t province) const;

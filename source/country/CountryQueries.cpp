@@ -396,17 +396,49 @@ CFixedPoint CCountry::GetBuildingCost(const CBuilding& building) const {
     return cost;
 }
 
+namespace {
+
+// Whether a province takes a new building at all, whichever it is: an owned
+// city held by its owner with no civil work under way.
+bool QueryTakesBuildings(const CProvince& p) {
+    return !p.IsColony() && p.GetOwnerTag() == p.GetControllerTag() && !p.HasCivilConstruction();
+}
+
+// Whether the building may rise in a province that takes buildings, the
+// country's technology aside.
+bool QueryBuildingFits(const CBuilding& building, const CProvince& p, int32_t province, int32_t capital) {
+    if (p.HasBuilding(&building)) return false;
+    if (building.IsCapitalOnly() && province != capital) return false;
+    if (building.IsPortOnly() && !p.IsOwnedPort()) return false;
+    for (const CBuilding* excluding : building.GetExcludingBuildings())
+        if (p.HasBuilding(excluding)) return false;
+    for (const CBuilding* needed : building.GetPrerequisites())
+        if (!p.HasBuilding(needed)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool CCountry::CanBuildBuilding(const CBuilding& building, int32_t province) const {
     const CProvince* p = QueryProvince(province);
-    if (!p || p->IsColony() || p->GetOwnerTag() != p->GetControllerTag() || p->HasBuilding(&building)) return false;
-    if (!GetTechnology().AllowsBuilding(building) || p->HasCivilConstruction()) return false;
-    if (building.IsCapitalOnly() && province != m_capital) return false;
-    if (building.IsPortOnly() && !p->IsOwnedPort()) return false;
-    for (const CBuilding* excluding : building.GetExcludingBuildings())
-        if (p->HasBuilding(excluding)) return false;
-    for (const CBuilding* needed : building.GetPrerequisites())
-        if (!p->HasBuilding(needed)) return false;
-    return true;
+    if (!p || !QueryTakesBuildings(*p) || !GetTechnology().AllowsBuilding(building)) return false;
+    return QueryBuildingFits(building, *p, province, m_capital);
+}
+
+bool CCountry::TakesBuildingsIn(int32_t province) const {
+    const CProvince* p = QueryProvince(province);
+    return p && QueryTakesBuildings(*p);
+}
+
+int32_t CCountry::CountBuildableBuildings(const std::vector<const CBuilding*>& buildings, int32_t province) const {
+    const CProvince* p = QueryProvince(province);
+    if (!p || !QueryTakesBuildings(*p)) return 0;
+    const CTechnologyStatus& technology = GetTechnology();
+    int32_t count = 0;
+    for (const CBuilding* building : buildings)
+        if (building && technology.AllowsBuilding(*building) && QueryBuildingFits(*building, *p, province, m_capital))
+            ++count;
+    return count;
 }
 
 // --- colonists and missionaries ------------------------------------------------------------------

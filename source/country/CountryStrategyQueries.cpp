@@ -82,8 +82,10 @@ bool CCountry::IsMissionaryTarget(int32_t province) const {
     const CMap* map = GetMap();
     const CProvince* p = map && province > 0 && province < map->GetProvinceCount() ? GetProvince(province) : nullptr;
     if (!p || p->GetOwnerTag() != m_tag || p->GetControllerTag() != m_tag) return false;
-    if (p->IsUnderSiege() || p->HasCivilConstruction()) return false;
-    return p->GetReligion() != m_religion && p->IsCity();
+    // Most of a country's provinces keep its faith: that answer first, the
+    // walk over the constructions last.
+    if (p->GetReligion() == m_religion || !p->IsCity()) return false;
+    return !p->IsUnderSiege() && !p->HasCivilConstruction();
 }
 
 CFixedPoint CCountry::GetArmySize() const {

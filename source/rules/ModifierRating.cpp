@@ -353,9 +353,14 @@ CFixedPoint CModifier::RateForCountryFull(const CCountryView& country) const {
 }
 
 CFixedPoint CModifier::RateWeightedForCountryFull(const CModifier& weights, const CCountryView& country) const {
+    // An advisor holds a value or two of the whole list: the walk passes over
+    // the zeros on the values themselves (a term reads the country only, never
+    // this list), the terms and their order as ever.
     CFixedPoint sum(0);
-    for (size_t i = 0; i < GetCount(); ++i) {
-        const CFixedPoint value = GetValue(static_cast<int32_t>(i));
+    const CFixedPoint* values = m_values.data();
+    const size_t count = m_values.size();
+    for (size_t i = 0; i < count; ++i) {
+        const CFixedPoint value = values[i];
         if (value.GetRaw() == 0) continue;
         CFixedPoint v = value;
         FixedMultiplyAssign(v, ValueOrZero(weights, i));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +15,8 @@
 
 #include "ai/AIStrategy.h"
 #include "country/Ledger.h"
+#include "data/Keywords.h"
+#include "map/Construction.h"
 #include "map/OwnerArea.h"
 #include "military/Regiment.h"
 #include "military/Unit.h"
@@ -27,13 +30,16 @@ namespace {
 
 // Temple and chancery are cheap; the fort (250) and the palace (exactly 200)
 // cost too much to count as affordable, the mill stands on the map, the
-// granary speeds a colony's growth. Level 0 of the technology allows all but
-// the fort and the granary, level 1 the fort too.
+// granary speeds a colony's growth. The keep needs a fort, the barracks no
+// temple, the dock a port; all three cost too much to count. Level 0 of the
+// technology allows all but the fort and the granary, level 1 the fort too.
 const char* HoldsBuildings() {
     return "temple = { local_tax_modifier = 0.25 cost = 199.999 }\r\nfort = { fort_level = 1 cost = 250 }\r\n"
            "chancery = { capital = yes local_revolt_risk = -1 }\r\n"
            "mill = { onmap = yes manufactory = { barley } }\r\npalace = { cost = 200 }\r\n"
-           "granary = { local_colonial_growth = 0.02 }\r\n";
+           "granary = { local_colonial_growth = 0.02 }\r\n"
+           "keep = { prerequisites = { fort } cost = 300 }\r\n"
+           "barracks = { not_if_x_exists = { temple } cost = 300 }\r\ndock = { port = yes cost = 300 }\r\n";
 }
 
 std::string FixedText(int32_t raw) {
@@ -51,7 +57,8 @@ protected:
     std::string TechnologyText() const override {
         Read(HoldsBuildings(), [](CReader& r) { GetBuildingDatabase()->Load(r); });
         return "tables = { land_tech = {\r\n"
-               "  technology = { id = 0 average_year = 1400 temple = yes chancery = yes mill = yes palace = yes }\r\n"
+               "  technology = { id = 0 average_year = 1400 temple = yes chancery = yes mill = yes palace = yes "
+               "keep = yes barracks = yes dock = yes }\r\n"
                "  technology = { id = 1 average_year = 1420 fort = yes }\r\n"
                "} }\r\n"
                "groups = { western = { modifier = 1.0 } eastern = { modifier = 0.5 } }\r\n";
@@ -651,6 +658,99 @@ TEST_F(AIStrategyHoldsWorld, SmallCountryWantsOnlyWhatItCanBuild) {
         EXPECT_EQ(Strategy("VEL").WantsBuildingNow(), templeMissing) << "temple missing " << templeMissing;
     }
 }
+
+// --- what a province can take ----------------------------------------------------------------
+
+// Work in a province, under way until long after the test's day.
+class CHoldsConstruction : public CConstruction {
+public:
+    CHoldsConstruction(int32_t type, bool military) : m_type(type), m_military(military) {
+        SetCountry(CProvinceWorld::Tag("VEL"));
+        SetDates(CKT7Date("1400.1.1"), CKT7Date("1800.1.1"));
+    }
+    int32_t GetType() const override { return m_type; }
+    bool IsMilitary() const override { return m_military; }
+    bool CreateMapObject() override { return true; }
+    bool OnComplete() override { return true; }
+
+private:
+    int32_t m_type;
+    bool m_military;
+};
+
+// VEL holds A..F (capital A, ports at A and D) at technology level 0 unless
+// the case says otherwise; the case arranges one province and names what
+// may rise there.
+struct SBuildableCase {
+    const char* name;
+    int32_t province;
+    int32_t technologyLevel;
+    std::function<void()> arrange;
+    const char* buildable;  // in the database's order
+};
+
+class BuildableTest : public AIStrategyHoldsWorld, public ::testing::WithParamInterface<SBuildableCase> {
+protected:
+    void TearDown() override {
+        for (int32_t id = 1; id <= 8; ++id) P(id).DestroyConstructions();
+        AIStrategyHoldsWorld::TearDown();
+    }
+};
+
+TEST_P(BuildableTest, TheCountAgreesWithEachBuildingsAnswer) {
+    const SBuildableCase& c = GetParam();
+    Hold("VEL", {1, 2, 3, 4, 5, 6}, 1);
+    Hold("ORM", {7, 8}, 8);
+    CCountry& vel = Country("VEL");
+    vel.GetTechnologyStatus().SetLevel(0, c.technologyLevel);
+    vel.GetTechnologyStatus().RebuildBonuses();
+    if (c.arrange) c.arrange();
+    Recount();
+    const std::vector<const CBuilding*> all(GetBuildingDatabase()->GetEntries().begin(),
+                                            GetBuildingDatabase()->GetEntries().end());
+    std::string each;
+    for (const CBuilding* building : all)
+        if (building && vel.CanBuildBuilding(*building, c.province))
+            each += (each.empty() ? "" : " ") + building->GetName();
+    EXPECT_EQ(each, c.buildable);
+    const int32_t named = each.empty() ? 0 : static_cast<int32_t>(std::count(each.begin(), each.end(), ' ')) + 1;
+    EXPECT_EQ(vel.CountBuildableBuildings(all, c.province), named);
+    // Where nothing may rise here it is the province itself that refuses.
+    EXPECT_EQ(vel.TakesBuildingsIn(c.province), named > 0);
+    // Part of the list counts alike: the cheap buildings only.
+    std::vector<const CBuilding*> some;
+    int32_t cheap = 0;
+    for (const CBuilding* building : all) {
+        if (!building || building->GetCost() >= CFixedPoint(200000)) continue;
+        some.push_back(building);
+        if (vel.CanBuildBuilding(*building, c.province)) ++cheap;
+    }
+    EXPECT_EQ(vel.CountBuildableBuildings(some, c.province), cheap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildableTest,
+    ::testing::Values(
+        SBuildableCase{"PlainCity", 2, 0, nullptr, "temple mill palace barracks"},
+        SBuildableCase{"CapitalWithAPort", 1, 0, nullptr, "temple chancery mill palace barracks dock"},
+        SBuildableCase{"PortElsewhere", 4, 0, nullptr, "temple mill palace barracks dock"},
+        SBuildableCase{"TempleStandsAndExcludesTheBarracks", 2, 0,
+                       [] { CProvinceWorld::P(2).AddBuilding(CProvinceWorld::Building("temple"), false); }, "mill palace"},
+        SBuildableCase{"FortAllowed", 2, 1, nullptr, "temple fort mill palace barracks"},
+        SBuildableCase{"FortStandsSoTheKeepMayRise", 2, 1, [] { CProvinceWorld::P(2).AddBuilding(CProvinceWorld::Building("fort"), false); },
+                       "temple mill palace keep barracks"},
+        SBuildableCase{"FortWithoutTheTechnology", 2, 0, [] { CProvinceWorld::P(2).AddBuilding(CProvinceWorld::Building("fort"), false); },
+                       "temple mill palace keep barracks"},
+        SBuildableCase{"Occupied", 2, 0, [] { CProvinceWorld::P(2).SetController(CProvinceWorld::Tag("ORM"), CKT7Date(), false); }, ""},
+        SBuildableCase{"Colony", 2, 0, [] { CProvinceWorld::P(2).SetCitySize(CFixedPoint(5000), false, false); }, ""},
+        SBuildableCase{"CivilWorkUnderWay", 2, 0,
+                       [] { CProvinceWorld::P(2).AddConstruction(std::make_unique<CHoldsConstruction>(KW_BUILDING_CONSTRUCTION, false)); },
+                       ""},
+        SBuildableCase{"MilitaryWorkUnderWay", 2, 0,
+                       [] { CProvinceWorld::P(2).AddConstruction(std::make_unique<CHoldsConstruction>(KW_MILITARY_CONSTRUCTION, true)); },
+                       "temple mill palace barracks"},
+        SBuildableCase{"OutsideTheMap", 999, 0, nullptr, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- the holds -------------------------------------------------------------------------------
 
