@@ -10,6 +10,42 @@
 class CCountryTag;
 class CProvince;
 
+// While one lives on a thread, HasAccessToProvince keeps its answers for land
+// provinces: a land province's answer rests only on the asking country, the
+// province's owner and controller and, for a country at war, whether the
+// province lies in the empire, so a province agreeing with an earlier one in
+// all of these gets that one's answer. Whoever opens it holds the world still
+// while it lives (no war, access, treaty, owner, controller, emperor or
+// empire member changes): a unit's path search, which asks every province on
+// its way. They nest; the innermost serves.
+class CProvinceAccessMemo {
+public:
+    CProvinceAccessMemo();
+    ~CProvinceAccessMemo();
+    CProvinceAccessMemo(const CProvinceAccessMemo&) = delete;
+    CProvinceAccessMemo& operator=(const CProvinceAccessMemo&) = delete;
+
+    // The answer kept for the key, or -1.
+    int32_t Find(uint64_t country, uint64_t owner, uint64_t controller, bool empire) const;
+    // Keeps an answer (past the room it has, answers are simply not kept).
+    void Keep(uint64_t country, uint64_t owner, uint64_t controller, bool empire, bool answer);
+    // The memo open on this thread (null: none).
+    static CProvinceAccessMemo* Current();
+
+private:
+    struct SEntry {
+        uint64_t country;
+        uint64_t owner;
+        uint64_t controller;
+        bool empire;
+        bool answer;
+    };
+    static constexpr int32_t kRoom = 32;
+    SEntry m_entries[kRoom];
+    int32_t m_count = 0;
+    CProvinceAccessMemo* m_outer = nullptr;
+};
+
 // False when both name one country; true when the two are at war; otherwise
 // true when either is the rebels, the pirates or the natives.
 bool IsAtWarWith(const CCountryTag& country, const CCountryTag& other);
