@@ -38,24 +38,37 @@ bool ComputeAccessToProvince(const CCountry* c, const CCountryTag& country, cons
 
 }  // namespace
 
-CProvinceAccessMemo::CProvinceAccessMemo() : m_outer(t_accessMemo) { t_accessMemo = this; }
+CProvinceAccessMemo::CProvinceAccessMemo(bool open) : m_open(open), m_outer(t_accessMemo) {
+    if (m_open) t_accessMemo = this;
+}
 
-CProvinceAccessMemo::~CProvinceAccessMemo() { t_accessMemo = m_outer; }
+CProvinceAccessMemo::~CProvinceAccessMemo() {
+    if (m_open) t_accessMemo = m_outer;
+}
 
 CProvinceAccessMemo* CProvinceAccessMemo::Current() { return t_accessMemo; }
 
-int32_t CProvinceAccessMemo::Find(uint64_t country, uint64_t owner, uint64_t controller, bool empire) const {
+bool CProvinceAccessMemo::AnswerLand(const CCountryTag& country, const CProvince& province) {
+    const uint64_t asker = AccessTagWord(country);
+    if (!m_claimed) {
+        m_claimed = true;
+        m_asker = asker;
+        m_askerCountry = AccessCountryOf(country);
+        m_askerAtWar = m_askerCountry && m_askerCountry->IsAtWar();
+    } else if (asker != m_asker) {
+        return ComputeAccessToProvince(AccessCountryOf(country), country, province);
+    }
+    // The empire counts only for a country at war.
+    const bool empire = m_askerAtWar && IsEmpireProvince(province.GetId());
+    const uint64_t owner = AccessTagWord(province.GetOwnerTag());
+    const uint64_t controller = AccessTagWord(province.GetControllerTag());
     for (int32_t i = 0; i < m_count; ++i) {
         const SEntry& entry = m_entries[i];
-        if (entry.owner == owner && entry.controller == controller && entry.country == country &&
-            entry.empire == empire)
-            return entry.answer ? 1 : 0;
+        if (entry.owner == owner && entry.controller == controller && entry.empire == empire) return entry.answer;
     }
-    return -1;
-}
-
-void CProvinceAccessMemo::Keep(uint64_t country, uint64_t owner, uint64_t controller, bool empire, bool answer) {
-    if (m_count < kRoom) m_entries[m_count++] = SEntry{country, owner, controller, empire, answer};
+    const bool answer = ComputeAccessToProvince(m_askerCountry, country, province);
+    if (m_count < kRoom) m_entries[m_count++] = SEntry{owner, controller, empire, answer};
+    return answer;
 }
 
 bool IsAtWarWith(const CCountryTag& country, const CCountryTag& other) {
@@ -76,18 +89,8 @@ bool HasAccessToProvince(const CCountryTag& country, const CProvince& province) 
     // The sea is open to everyone: the country's rules open it whether or
     // not it is at war with the owner or the controller.
     if (!province.IsLand()) return true;
-    const CCountry* c = AccessCountryOf(country);
-    CProvinceAccessMemo* memo = t_accessMemo;
-    if (!memo) return ComputeAccessToProvince(c, country, province);
-    // The empire counts only for a country at war.
-    const bool empire = c && c->IsAtWar() && IsEmpireProvince(province.GetId());
-    const uint64_t countryWord = AccessTagWord(country);
-    const uint64_t owner = AccessTagWord(province.GetOwnerTag());
-    const uint64_t controller = AccessTagWord(province.GetControllerTag());
-    if (const int32_t kept = memo->Find(countryWord, owner, controller, empire); kept >= 0) return kept != 0;
-    const bool answer = ComputeAccessToProvince(c, country, province);
-    memo->Keep(countryWord, owner, controller, empire, answer);
-    return answer;
+    if (CProvinceAccessMemo* memo = t_accessMemo) return memo->AnswerLand(country, province);
+    return ComputeAccessToProvince(AccessCountryOf(country), country, province);
 }
 
 void SetAtWar(const CCountryTag& a, const CCountryTag& b, bool atWar) {

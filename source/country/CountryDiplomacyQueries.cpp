@@ -125,9 +125,13 @@ bool CCountry::HasAccessToCountry(const CCountryTag& tag) const {
 }
 
 bool CCountry::HasAccessToProvince(const CProvince& province) const {
-    if (IsAtWarWith(province.GetOwnerTag()) || IsAtWarWith(province.GetControllerTag())) return true;
+    const CCountryTag& owner = province.GetOwnerTag();
+    const CCountryTag& controller = province.GetControllerTag();
+    // A province its owner holds asks the same tag's tests once.
+    const bool held = owner.GetIndex() == controller.GetIndex() && owner.GetTextView() == controller.GetTextView();
+    if (IsAtWarWith(owner) || (!held && IsAtWarWith(controller))) return true;
     if (!province.IsLand()) return true;
-    if (HasAccessToCountry(province.GetControllerTag()) || HasAccessToCountry(province.GetOwnerTag())) return true;
+    if (HasAccessToCountry(controller) || (!held && HasAccessToCountry(owner))) return true;
     if (m_atWar && IsEmpireProvince(province.GetId())) {
         const CCountryTag& emperor = GetEmperor();
         if (emperor.IsValid() && (emperor == m_tag || IsAtWarWith(emperor))) return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -405,8 +404,7 @@ bool CPathFind::FindPath(const CUnit& unit, int32_t start, int32_t goal, std::ve
     // The built-in policies change nothing while they search: the access
     // rules' answers hold for the whole search, and provinces of one owner
     // and controller share them.
-    std::optional<CProvinceAccessMemo> access;
-    if (kind != SUnitRules::POLICY_OTHER) access.emplace();
+    const CProvinceAccessMemo access(kind != SUnitRules::POLICY_OTHER);
     if (!CanStart(unit, *from, *to)) return false;
     const CSearchGraph& graph = map->GetSearchGraph();
     SUnitRules rules{*map, graph, *this, unit, *to, goal, IsDiscoveryOn()};
