@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "ai/AIAdmiral.h"
 #include "ai/FrontShared.h"
@@ -675,9 +676,13 @@ void CAITransportMinister::Transport() {
         for (CUnit* navy : navies) {
             if (navy->IsInBattle() || !navy->GetLocation()) continue;
             int32_t place = DestinationOf(*navy);
+            // The count stays known while nothing was handed to the king
+            // since (a fleet sent off may give its armies back).
+            std::optional<int32_t> transports;
             if (place <= 0) {
                 const CProvince* at = navy->GetLocation();
-                if (Transports(*navy) == 0) {
+                const int32_t count = Transports(*navy);
+                if (count == 0) {
                     if (const int32_t best = GetBestTransportFleetLocation(); best > 0) SendNavy(*navy, best);
                     continue;
                 }
@@ -691,10 +696,11 @@ void CAITransportMinister::Transport() {
                     continue;
                 } else {
                     place = at->GetId();
+                    transports = count;
                 }
             }
             m_places.emplace_back(navy, place);
-            ZoneLoad(place).capacity += Transports(*navy);
+            ZoneLoad(place).capacity += transports ? *transports : Transports(*navy);
         }
     }
     // 6. The armies, with the list held still for the walk.

@@ -5,6 +5,7 @@
 #include "ai/Front.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ai/AIFloat.h"
 #include "ai/AIKing.h"
@@ -311,18 +312,27 @@ int32_t CFront::PlanAttacks() {
             target->attackers.clear();
             continue;
         }
+        // Each march is reckoned once: the orders posted below run only
+        // after the turn, so no army's way changes in between.
+        const std::vector<CUnit*> attackers = target->attackers;
+        std::vector<std::optional<int32_t>> marches(attackers.size());
+        auto marchOf = [&](size_t i) {
+            if (!marches[i]) marches[i] = attackers[i]->GetTravelTime(*attackers[i]->GetLocation(), *province);
+            return *marches[i];
+        };
         int32_t maxDays = 0;
-        for (CUnit* army : target->attackers) {
-            if (!AttackIsFree(*this, *army) || !army->GetLocation()) continue;
-            const int32_t days = army->GetTravelTime(*army->GetLocation(), *province);
+        for (size_t i = 0; i < attackers.size(); ++i) {
+            if (!AttackIsFree(*this, *attackers[i]) || !attackers[i]->GetLocation()) continue;
+            const int32_t days = marchOf(i);
             if (days <= kAttackLongMarchDays) maxDays = std::max(maxDays, days);
         }
-        for (CUnit* army : target->attackers) launched.push_back(army);
-        for (CUnit* army : std::vector<CUnit*>(target->attackers)) {
+        for (CUnit* army : attackers) launched.push_back(army);
+        for (size_t i = 0; i < attackers.size(); ++i) {
+            CUnit* army = attackers[i];
             if (!AttackIsFree(*this, *army) || !army->GetLocation()) continue;
             const auto withdrawn = std::find(m_withdrawnUnits.begin(), m_withdrawnUnits.end(), army->GetId());
             if (withdrawn != m_withdrawnUnits.end()) m_withdrawnUnits.erase(withdrawn);
-            const int32_t wait = maxDays - army->GetTravelTime(*army->GetLocation(), *province);
+            const int32_t wait = maxDays - marchOf(i);
             if (wait > 0)
                 AssignArmy(*army, province->GetId(), wait);
             else if (MoveUnit(*army, *province, 0) == AI_MOVE_ORDERED)

@@ -1,6 +1,8 @@
 #include "country/CountryAccess.h"
 
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "country/Country.h"
@@ -8,6 +10,7 @@
 #include "country/Relation.h"
 #include "map/Province.h"
 #include "military/War.h"
+#include "country/EmpireMembers.h"
 #include "rules/CountryTag.h"
 
 namespace {
@@ -16,7 +19,57 @@ CCountry* AccessCountryOf(const CCountryTag& tag) {
     return tag.GetIndex() != 0 && HasCountryDatabase() ? GetCountry(tag) : nullptr;
 }
 
+thread_local CProvinceAccessMemo* t_accessMemo = nullptr;
+
+// A tag's whole value (its letters and its index) as one word: equal words
+// are equal tags in every respect the access rules ask.
+static_assert(sizeof(CCountryTag) == sizeof(uint64_t) && std::is_trivially_copyable_v<CCountryTag>);
+uint64_t AccessTagWord(const CCountryTag& tag) {
+    uint64_t word = 0;
+    std::memcpy(&word, &tag, sizeof word);
+    return word;
+}
+
+bool ComputeAccessToProvince(const CCountry* c, const CCountryTag& country, const CProvince& province) {
+    if (c) return c->HasAccessToProvince(province);
+    if (!province.GetOwnerTag().IsValid()) return true;
+    return country.IsRebels();
+}
+
 }  // namespace
+
+CProvinceAccessMemo::CProvinceAccessMemo(bool open) : m_open(open), m_outer(t_accessMemo) {
+    if (m_open) t_accessMemo = this;
+}
+
+CProvinceAccessMemo::~CProvinceAccessMemo() {
+    if (m_open) t_accessMemo = m_outer;
+}
+
+CProvinceAccessMemo* CProvinceAccessMemo::Current() { return t_accessMemo; }
+
+bool CProvinceAccessMemo::AnswerLand(const CCountryTag& country, const CProvince& province) {
+    const uint64_t asker = AccessTagWord(country);
+    if (!m_claimed) {
+        m_claimed = true;
+        m_asker = asker;
+        m_askerCountry = AccessCountryOf(country);
+        m_askerAtWar = m_askerCountry && m_askerCountry->IsAtWar();
+    } else if (asker != m_asker) {
+        return ComputeAccessToProvince(AccessCountryOf(country), country, province);
+    }
+    // The empire counts only for a country at war.
+    const bool empire = m_askerAtWar && IsEmpireProvince(province.GetId());
+    const uint64_t owner = AccessTagWord(province.GetOwnerTag());
+    const uint64_t controller = AccessTagWord(province.GetControllerTag());
+    for (int32_t i = 0; i < m_count; ++i) {
+        const SEntry& entry = m_entries[i];
+        if (entry.owner == owner && entry.controller == controller && entry.empire == empire) return entry.answer;
+    }
+    const bool answer = ComputeAccessToProvince(m_askerCountry, country, province);
+    if (m_count < kRoom) m_entries[m_count++] = SEntry{owner, controller, empire, answer};
+    return answer;
+}
 
 bool IsAtWarWith(const CCountryTag& country, const CCountryTag& other) {
     if (country.GetIndex() == other.GetIndex()) return false;
@@ -33,9 +86,11 @@ bool HasAccessToCountry(const CCountryTag& country, const CCountryTag& other) {
 }
 
 bool HasAccessToProvince(const CCountryTag& country, const CProvince& province) {
-    if (const CCountry* c = AccessCountryOf(country)) return c->HasAccessToProvince(province);
-    if (!province.IsLand() || !province.GetOwnerTag().IsValid()) return true;
-    return country.IsRebels();
+    // The sea is open to everyone: the country's rules open it whether or
+    // not it is at war with the owner or the controller.
+    if (!province.IsLand()) return true;
+    if (CProvinceAccessMemo* memo = t_accessMemo) return memo->AnswerLand(country, province);
+    return ComputeAccessToProvince(AccessCountryOf(country), country, province);
 }
 
 void SetAtWar(const CCountryTag& a, const CCountryTag& b, bool atWar) {

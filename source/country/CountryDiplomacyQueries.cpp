@@ -3,8 +3,11 @@
 // units may go, whether it may dismantle the empire, and the diplomatic
 // actions it is offered towards another country.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "country/Country.h"
@@ -27,6 +30,17 @@ namespace {
 
 // The rulers gameplay option: 0 lets the player's choices decide the rulers.
 constexpr int32_t kOfferRulerOption = 0;
+
+// Two tags alike in every byte, their letters and their index: every test of
+// the one is the same test of the other.
+bool IsWholeTagAlike(const CCountryTag& a, const CCountryTag& b) {
+    static_assert(sizeof(CCountryTag) == sizeof(uint64_t) && std::is_trivially_copyable_v<CCountryTag>);
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 CProvince* DiplomacyProvince(int32_t id) {
     const CMap* map = GetMap();
@@ -125,9 +139,13 @@ bool CCountry::HasAccessToCountry(const CCountryTag& tag) const {
 }
 
 bool CCountry::HasAccessToProvince(const CProvince& province) const {
-    if (IsAtWarWith(province.GetOwnerTag()) || IsAtWarWith(province.GetControllerTag())) return true;
+    const CCountryTag& owner = province.GetOwnerTag();
+    const CCountryTag& controller = province.GetControllerTag();
+    // A province its owner holds asks the same tag's tests once.
+    const bool held = IsWholeTagAlike(owner, controller);
+    if (IsAtWarWith(owner) || (!held && IsAtWarWith(controller))) return true;
     if (!province.IsLand()) return true;
-    if (HasAccessToCountry(province.GetControllerTag()) || HasAccessToCountry(province.GetOwnerTag())) return true;
+    if (HasAccessToCountry(controller) || (!held && HasAccessToCountry(owner))) return true;
     if (m_atWar && IsEmpireProvince(province.GetId())) {
         const CCountryTag& emperor = GetEmperor();
         if (emperor.IsValid() && (emperor == m_tag || IsAtWarWith(emperor))) return true;

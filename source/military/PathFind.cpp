@@ -395,14 +395,21 @@ bool CPathFind::FindPath(const CUnit& unit, int32_t start, int32_t goal, std::ve
     if (!map) return false;
     const CProvince* from = SearchProvince(*map, start);
     const CProvince* to = SearchProvince(*map, goal);
-    if (!from || !to || !CanStart(unit, *from, *to)) return false;
+    if (!from || !to) return false;
+    // Only the built-in policies themselves answer border by border and then
+    // province by province; a policy derived from them may not.
+    SUnitRules::EPolicy kind = SUnitRules::POLICY_OTHER;
+    if (typeid(*this) == typeid(CPathFind)) kind = SUnitRules::POLICY_PLAIN;
+    if (typeid(*this) == typeid(CSafePathFind)) kind = SUnitRules::POLICY_SAFE;
+    // The built-in policies change nothing while they search: the access
+    // rules' answers hold for the whole search, and provinces of one owner
+    // and controller share them.
+    const CProvinceAccessMemo access(kind != SUnitRules::POLICY_OTHER);
+    if (!CanStart(unit, *from, *to)) return false;
     const CSearchGraph& graph = map->GetSearchGraph();
     SUnitRules rules{*map, graph, *this, unit, *to, goal, IsDiscoveryOn()};
     rules.navy = unit.IsNavy();
-    // Only the built-in policies themselves answer border by border and then
-    // province by province; a policy derived from them may not.
-    if (typeid(*this) == typeid(CPathFind)) rules.kind = SUnitRules::POLICY_PLAIN;
-    if (typeid(*this) == typeid(CSafePathFind)) rules.kind = SUnitRules::POLICY_SAFE;
+    rules.kind = kind;
     return RunWithThreadScratch(graph, start, goal, rules, path);
 }
 

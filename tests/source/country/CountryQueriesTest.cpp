@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ai/AIStrategy.h"
+#include "country/CountryAccess.h"
 #include "country/CountryEconomy.h"
 #include "country/CountryOrders.h"
 #include "country/CountryQueryHooks.h"
@@ -21,6 +22,7 @@
 #include "country/CountryTexts.h"
 #include "country/DiplomaticAction.h"
 #include "country/Empire.h"
+#include "country/EmpireMembers.h"
 #include "country/EnvoyPool.h"
 #include "country/GameRelations.h"
 #include "country/Loan.h"
@@ -934,6 +936,45 @@ TEST_F(CountryQueriesTest, SeaUnownedAndRebelsAreOpen) {
     EXPECT_TRUE(Country("REB").HasAccessToProvince(P(2)));
     SetAtWar(Tag("ORM"), Tag("VEL"), true);
     EXPECT_TRUE(Country("ORM").HasAccessToProvince(P(2)));
+}
+
+// While a memo is open the access answers are the rules' own: provinces of
+// one owner apart in their controller or their place in the empire, of one
+// controller apart in their owner, and another asking country are each told
+// apart, asked once or again; and nothing kept outlives the memo.
+TEST_F(CountryQueriesTest, KeptAccessAnswersAreTheRulesOwn) {
+    SetEmperor(Tag("ORM"));
+    AddEmpireProvince(2);
+    // At war, the emperor may pass through the empire's land.
+    SetAtWar(Tag("ORM"), Tag("TAM"), true);
+    P(3).SetController(Tag("ORM"), CKT7Date(), false);
+    P(7).SetController(Tag("VEL"), CKT7Date(), false);
+    // VEL's own (1), in the empire (2), held by ORM (3); ORM's own held by
+    // VEL (7); the sea (9); the unowned (5); then the rebels asking of VEL's.
+    const std::vector<std::pair<const char*, int32_t>> asked = {{"ORM", 1}, {"ORM", 2}, {"ORM", 3}, {"ORM", 7},
+                                                                {"ORM", 9}, {"ORM", 5}, {"REB", 1}};
+    auto ask = [&] {
+        std::vector<bool> answers;
+        for (const auto& [tag, id] : asked) answers.push_back(HasAccessToProvince(Tag(tag), P(id)));
+        return answers;
+    };
+    const std::vector<bool> rules = ask();
+    EXPECT_EQ(rules, (std::vector<bool>{false, true, true, true, true, true, true}));
+    {
+        CProvinceAccessMemo memo;
+        EXPECT_EQ(ask(), rules);
+        EXPECT_EQ(ask(), rules);
+        {
+            CProvinceAccessMemo inner;
+            EXPECT_EQ(ask(), rules);
+        }
+        EXPECT_EQ(ask(), rules);
+    }
+    EXPECT_EQ(CProvinceAccessMemo::Current(), nullptr);
+    // Closed, it keeps nothing: a war declared now opens VEL's land.
+    SetAtWar(Tag("ORM"), Tag("VEL"), true);
+    EXPECT_TRUE(HasAccessToProvince(Tag("ORM"), P(1)));
+    SetEmperor(CCountryTag());
 }
 
 TEST_F(CountryQueriesTest, ReleasableCountriesSkipTheOwnCapital) {
