@@ -145,8 +145,23 @@ void CAIStrategy::ComputeConquerTargets() {
     const bool homeCulture = capital && primary && capital->GetCulture() == primary;
     const CReligion* religion = owner->GetReligion();
     const bool ownsCentre = owner->GetNumOfCentersOfTrade() > 0;
+    // The provinces beside the owner's land, marked once from its own
+    // provinces instead of asking every province's neighbours about the
+    // owner: the map's neighbours are mutual and of one kind both ways (each
+    // is recorded on both provinces at once), so a province has an owned
+    // passable neighbour exactly when an owned province has it as one.
+    const int32_t provinceCount = map->GetProvinceCount();
+    std::vector<uint8_t> besideOwner(static_cast<size_t>(std::max(provinceCount, 0)), 0);
+    for (const int32_t ownId : owner->GetProvinces()) {
+        const CProvince* own = GetProvince(ownId);
+        const CProvinceTemplate* shape = own ? own->GetTemplate() : nullptr;
+        if (!shape) continue;
+        for (const SNeighbor& neighbor : shape->GetNeighbors())
+            if (neighbor.kind != NEIGHBOR_IMPASSABLE && neighbor.id > 0 && neighbor.id < provinceCount)
+                besideOwner[static_cast<size_t>(neighbor.id)] = 1;
+    }
 
-    for (int32_t id = 1; id < map->GetProvinceCount(); ++id) {
+    for (int32_t id = 1; id < provinceCount; ++id) {
         const CProvince* province = GetProvince(id);
         if (!province || province->GetId() != id || !province->IsLand()) continue;
         const CCountryTag& holder = province->GetOwnerTag();
@@ -155,7 +170,7 @@ void CAIStrategy::ComputeConquerTargets() {
         const CCulture* culture = province->GetCulture();
         CFixedPoint score;
         if (province->HasCore(m_owner)) score += FixedFromInt(20);
-        const bool borders = province->BordersCountry(m_owner);
+        const bool borders = besideOwner[static_cast<size_t>(id)] != 0 && province->GetTemplate();
         if (borders) {
             if (landward) {
                 score += FixedFromInt(5);
