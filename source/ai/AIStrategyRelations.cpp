@@ -130,6 +130,47 @@ struct SMilitaryStrengths {
     }
 };
 
+namespace {
+
+int32_t RelationsListKey(const CProvinceValue& record) { return record.GetId(); }
+int32_t RelationsListKey(const CCountryValue& record) { return record.GetId().GetIndex(); }
+
+// Feeds a trimmed list (of provinces or of countries) in a walk that meets
+// each province or country once. The list is at its limit once a new entry
+// left its size unchanged; from then on it only fills further up, and a new
+// entry worth no more than the last record would join at the end and be
+// trimmed off again, so it is passed over. Only the entries listed before
+// the walk can be found in the list again.
+template <class TRecord>
+class CTrimmedListFeed {
+public:
+    CTrimmedListFeed(const std::vector<TRecord>& list, int32_t keys)
+        : m_list(list), m_listedBefore(static_cast<size_t>(std::max(keys, 0)), 0) {
+        for (const TRecord& record : list) {
+            const int32_t key = RelationsListKey(record);
+            if (key >= 0 && static_cast<size_t>(key) < m_listedBefore.size())
+                m_listedBefore[static_cast<size_t>(key)] = 1;
+        }
+    }
+    // Offers the value through `add`, which adds it to the list.
+    template <class TAdd>
+    void Offer(int32_t key, int32_t value, TAdd add) {
+        const bool listedBefore =
+            key < 0 || static_cast<size_t>(key) >= m_listedBefore.size() || m_listedBefore[static_cast<size_t>(key)] != 0;
+        if (m_full && !listedBefore && value <= m_list.back().GetValue()) return;
+        const size_t before = m_list.size();
+        add();
+        if (!listedBefore && value >= 1 && m_list.size() == before) m_full = true;
+    }
+
+private:
+    const std::vector<TRecord>& m_list;
+    std::vector<uint8_t> m_listedBefore;
+    bool m_full = false;
+};
+
+}  // namespace
+
 void CAIStrategy::ComputeConquerTargets() {
     ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
@@ -160,6 +201,7 @@ void CAIStrategy::ComputeConquerTargets() {
             if (neighbor.kind != NEIGHBOR_IMPASSABLE && neighbor.id > 0 && neighbor.id < provinceCount)
                 besideOwner[static_cast<size_t>(neighbor.id)] = 1;
     }
+    CTrimmedListFeed<CProvinceValue> conquerFeed(m_conquer, provinceCount);
 
     for (int32_t id = 1; id < provinceCount; ++id) {
         const CProvince* province = GetProvince(id);
@@ -195,7 +237,9 @@ void CAIStrategy::ComputeConquerTargets() {
             if (personality == kPersonalityCapital) trade = RelationsScaled(trade, 2000);
             score += trade;
         }
-        if (score > CFixedPoint(0)) AddConquerProvince(id, FixedRound(score + province->GetBaseTax()));
+        if (score <= CFixedPoint(0)) continue;
+        const int32_t value = FixedRound(score + province->GetBaseTax());
+        conquerFeed.Offer(id, value, [&] { AddConquerProvince(id, value); });
     }
 }
 
@@ -330,6 +374,8 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
         if (holder >= 0 && static_cast<size_t>(holder) < wantedOf.size())
             wantedOf[static_cast<size_t>(holder)] += record.GetValue();
     }
+    CTrimmedListFeed<CCountryValue> antagonizeFeed(m_antagonize, table->GetCount());
+    CTrimmedListFeed<CCountryValue> rivalFeed(m_rival, table->GetCount());
 
     for (int32_t index = 1; index < table->GetCount(); ++index) {
         const CCountry* other = table->GetCountryByIndex(index);
@@ -394,7 +440,10 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
             if (!computer) m = RelationsRecentWar(m, other->GetDiplomacyStatus(ownIndex));
             m -= FixedFromInt(GetFaithSolidarity(tag));
             if (other->IsLucky() && !owner->IsLucky() && computer) m = CFixedPoint(m.GetRaw() / 4);
-            if (m >= CFixedPoint(1000)) AddAntagonize(tag, FixedRound(m));
+            if (m >= CFixedPoint(1000)) {
+                const int32_t value = FixedRound(m);
+                antagonizeFeed.Offer(index, value, [&] { AddAntagonize(tag, value); });
+            }
         }
 
         // Rivals: countries of a comparable size the owner measures itself by.
@@ -419,7 +468,10 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
             r += FixedFromInt(25);
             const CFixedPoint f = std::clamp(rel, CFixedPoint(340), FixedFromInt(3));
             r = rel < CFixedPoint(1000) ? FixedMultiply(r, f) : FixedDividedBy(r, f);
-            if (r >= CFixedPoint(1000)) AddRival(tag, FixedRound(r));
+            if (r >= CFixedPoint(1000)) {
+                const int32_t value = FixedRound(r);
+                rivalFeed.Offer(index, value, [&] { AddRival(tag, value); });
+            }
         }
     }
 }
