@@ -98,12 +98,21 @@ struct SMilitaryStrengths {
     // rating of every country is asked in one pass over all of them.
     std::vector<int32_t> landed;
 
-    void Gather(const CCountryDatabase& table) {
+    // The countries the owner of the index judges at all, ascending: the
+    // real ones but itself whose capital it knows. The steps share one list
+    // (nothing between them changes a country's land or what it knows).
+    std::vector<int32_t> judged;
+
+    void Gather(const CCountryDatabase& table, int32_t ownIndex) {
         strength.assign(static_cast<size_t>(std::max(table.GetCount(), 0)), -1);
+        judged.clear();
         for (int32_t index = 0; index < table.GetCount(); ++index) {
             const CCountry* country = table.GetCountryByIndex(index);
             if (country && !country->GetProvinces().empty())
                 strength[static_cast<size_t>(index)] = country->GetMilitaryStrength();
+            if (index >= 1 && index != ownIndex && StrategyIsRealCountry(country) &&
+                RelationsKnowsCapitalOf(*country, ownIndex))
+                judged.push_back(index);
         }
         landed.clear();
         for (const int32_t value : strength)
@@ -245,7 +254,7 @@ void CAIStrategy::ComputeConquerTargets() {
 
 void CAIStrategy::ComputeRelationLists() {
     SMilitaryStrengths strengths;
-    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table, m_owner.GetIndex());
     ComputeThreats(strengths);
     Normalize(m_threat, 400);
     ComputeAntagonizeAndRivals(strengths);
@@ -258,19 +267,19 @@ void CAIStrategy::ComputeRelationLists() {
 
 void CAIStrategy::ComputeThreats() {
     SMilitaryStrengths strengths;
-    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table, m_owner.GetIndex());
     ComputeThreats(strengths);
 }
 
 void CAIStrategy::ComputeAntagonizeAndRivals() {
     SMilitaryStrengths strengths;
-    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table, m_owner.GetIndex());
     ComputeAntagonizeAndRivals(strengths);
 }
 
 void CAIStrategy::ComputeFriendsAndVassals() {
     SMilitaryStrengths strengths;
-    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table, m_owner.GetIndex());
     ComputeFriendsAndVassals(strengths);
 }
 
@@ -291,13 +300,11 @@ void CAIStrategy::ComputeThreats(const SMilitaryStrengths& strengths) {
     const CReligion* religion = owner->GetReligion();
     const CFixedPoint range = RelationsRange(ownProvinces);
 
-    for (int32_t index = 1; index < table->GetCount(); ++index) {
+    for (const int32_t index : strengths.judged) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
         const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
         if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
-        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const int32_t provinces = RelationsProvinceCount(*other);
         // A one-province country is no threat to a realm of four or more.
         if (ownProvinces >= 4 && provinces == 1) continue;
@@ -377,13 +384,11 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
     CTrimmedListFeed<CCountryValue> antagonizeFeed(m_antagonize, table->GetCount());
     CTrimmedListFeed<CCountryValue> rivalFeed(m_rival, table->GetCount());
 
-    for (int32_t index = 1; index < table->GetCount(); ++index) {
+    for (const int32_t index : strengths.judged) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
         const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
         if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
-        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const int32_t provinces = RelationsProvinceCount(*other);
         const bool casusBelli = status && status->HasImplicitCasusBelli();
 
@@ -522,11 +527,9 @@ void CAIStrategy::ComputeFriendsAndVassals(const SMilitaryStrengths& strengths) 
         FixedFromInt(GetCurrentGameDate().GetYear()) < GetDefines()->GetDiplomacyValue(kRelationsFaithYearValue);
     const int32_t candidateLimit = FixedRound(FixedFromInt(n) + CFixedPoint(n * 500));
 
-    for (int32_t index = 1; index < table->GetCount(); ++index) {
+    for (const int32_t index : strengths.judged) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
-        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const bool sameGroup = RelationsReligionGroup(other->GetReligion()) == group;
         if (!sameGroup && faithsApart) continue;
         if (other->IsSubject() && other->GetOverlord().GetIndex() != ownIndex) continue;
