@@ -144,38 +144,40 @@ namespace {
 int32_t RelationsListKey(const CProvinceValue& record) { return record.GetId(); }
 int32_t RelationsListKey(const CCountryValue& record) { return record.GetId().GetIndex(); }
 
-// Feeds a trimmed list (of provinces or of countries) in a walk that meets
-// each province or country once. The list is at its limit once a new entry
-// left its size unchanged; from then on it only fills further up, and a new
-// entry worth no more than the last record would join at the end and be
-// trimmed off again, so it is passed over. Only the entries listed before
-// the walk can be found in the list again.
+// Feeds a trimmed list (of provinces or of countries) during a walk. A new
+// entry (one the list may not hold: not listed before the walk nor offered
+// since) that leaves the list's size unchanged shows the size is the list's
+// limit. While the list is at that size, a new entry worth no more than the
+// last record would be placed behind it and trimmed off again, leaving the
+// list (and its index) as it was, so it is passed over. The key the list
+// refuses outright (the owner's own) never counts as new.
 template <class TRecord>
 class CTrimmedListFeed {
 public:
-    CTrimmedListFeed(const std::vector<TRecord>& list, int32_t keys)
-        : m_list(list), m_listedBefore(static_cast<size_t>(std::max(keys, 0)), 0) {
-        for (const TRecord& record : list) {
-            const int32_t key = RelationsListKey(record);
-            if (key >= 0 && static_cast<size_t>(key) < m_listedBefore.size())
-                m_listedBefore[static_cast<size_t>(key)] = 1;
-        }
+    CTrimmedListFeed(const std::vector<TRecord>& list, int32_t keys, int32_t refusedKey)
+        : m_list(list), m_listed(static_cast<size_t>(std::max(keys, 0)), 0) {
+        for (const TRecord& record : list) Note(RelationsListKey(record));
+        Note(refusedKey);
     }
     // Offers the value through `add`, which adds it to the list.
     template <class TAdd>
     void Offer(int32_t key, int32_t value, TAdd add) {
-        const bool listedBefore =
-            key < 0 || static_cast<size_t>(key) >= m_listedBefore.size() || m_listedBefore[static_cast<size_t>(key)] != 0;
-        if (m_full && !listedBefore && value <= m_list.back().GetValue()) return;
+        const bool known = key < 0 || static_cast<size_t>(key) >= m_listed.size() || m_listed[static_cast<size_t>(key)] != 0;
+        if (!known && m_limit > 0 && m_list.size() == m_limit && value <= m_list.back().GetValue()) return;
         const size_t before = m_list.size();
         add();
-        if (!listedBefore && value >= 1 && m_list.size() == before) m_full = true;
+        if (!known && value >= 1 && before > 0 && m_list.size() == before) m_limit = before;
+        Note(key);
     }
 
 private:
+    void Note(int32_t key) {
+        if (key >= 0 && static_cast<size_t>(key) < m_listed.size()) m_listed[static_cast<size_t>(key)] = 1;
+    }
+
     const std::vector<TRecord>& m_list;
-    std::vector<uint8_t> m_listedBefore;
-    bool m_full = false;
+    std::vector<uint8_t> m_listed;
+    size_t m_limit = 0;  // 0 while the limit is not known
 };
 
 }  // namespace
@@ -195,22 +197,24 @@ void CAIStrategy::ComputeConquerTargets() {
     const bool homeCulture = capital && primary && capital->GetCulture() == primary;
     const CReligion* religion = owner->GetReligion();
     const bool ownsCentre = owner->GetNumOfCentersOfTrade() > 0;
-    // The provinces beside the owner's land, marked once from its own
-    // provinces instead of asking every province's neighbours about the
+    // The provinces beside the owner's land, marked once from the provinces
+    // it holds instead of asking every province's neighbours about the
     // owner: the map's neighbours are mutual and of one kind both ways (each
     // is recorded on both provinces at once), so a province has an owned
-    // passable neighbour exactly when an owned province has it as one.
+    // passable neighbour exactly when an owned province has it as one. The
+    // holder is read off each province, as the question reads it.
     const int32_t provinceCount = map->GetProvinceCount();
     std::vector<uint8_t> besideOwner(static_cast<size_t>(std::max(provinceCount, 0)), 0);
-    for (const int32_t ownId : owner->GetProvinces()) {
+    for (int32_t ownId = 1; ownId < provinceCount; ++ownId) {
         const CProvince* own = GetProvince(ownId);
-        const CProvinceTemplate* shape = own ? own->GetTemplate() : nullptr;
+        if (!own || own->GetOwnerTag().GetIndex() != ownIndex) continue;
+        const CProvinceTemplate* shape = own->GetTemplate();
         if (!shape) continue;
         for (const SNeighbor& neighbor : shape->GetNeighbors())
             if (neighbor.kind != NEIGHBOR_IMPASSABLE && neighbor.id > 0 && neighbor.id < provinceCount)
                 besideOwner[static_cast<size_t>(neighbor.id)] = 1;
     }
-    CTrimmedListFeed<CProvinceValue> conquerFeed(m_conquer, provinceCount);
+    CTrimmedListFeed<CProvinceValue> conquerFeed(m_conquer, provinceCount, 0);
 
     for (int32_t id = 1; id < provinceCount; ++id) {
         const CProvince* province = GetProvince(id);
@@ -381,8 +385,8 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
         if (holder >= 0 && static_cast<size_t>(holder) < wantedOf.size())
             wantedOf[static_cast<size_t>(holder)] += record.GetValue();
     }
-    CTrimmedListFeed<CCountryValue> antagonizeFeed(m_antagonize, table->GetCount());
-    CTrimmedListFeed<CCountryValue> rivalFeed(m_rival, table->GetCount());
+    CTrimmedListFeed<CCountryValue> antagonizeFeed(m_antagonize, table->GetCount(), ownIndex);
+    CTrimmedListFeed<CCountryValue> rivalFeed(m_rival, table->GetCount(), ownIndex);
 
     for (const int32_t index : strengths.judged) {
         const CCountry* other = table->GetCountryByIndex(index);
@@ -447,7 +451,7 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
             if (other->IsLucky() && !owner->IsLucky() && computer) m = CFixedPoint(m.GetRaw() / 4);
             if (m >= CFixedPoint(1000)) {
                 const int32_t value = FixedRound(m);
-                antagonizeFeed.Offer(index, value, [&] { AddAntagonize(tag, value); });
+                antagonizeFeed.Offer(tag.GetIndex(), value, [&] { AddAntagonize(tag, value); });
             }
         }
 
@@ -475,7 +479,7 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
             r = rel < CFixedPoint(1000) ? FixedMultiply(r, f) : FixedDividedBy(r, f);
             if (r >= CFixedPoint(1000)) {
                 const int32_t value = FixedRound(r);
-                rivalFeed.Offer(index, value, [&] { AddRival(tag, value); });
+                rivalFeed.Offer(tag.GetIndex(), value, [&] { AddRival(tag, value); });
             }
         }
     }
