@@ -317,6 +317,10 @@ void CAIStrategy::ComputeThreats(const SMilitaryStrengths& strengths) {
         const CFixedPoint ratio = FixedDividedBy(strength, ownStrength);
         const CFixedPoint size = RelationsRatio(ownProvinces, provinces);
         if (size > FixedFromInt(3) && ratio < CFixedPoint(500)) continue;
+        const bool neighbour = owner->IsNeighbour(index);
+        // Beyond the border only a larger, stronger country threatens at
+        // all: for any other the score below ends at 0, so it is not worked.
+        if (!neighbour && !(ownProvinces < provinces && ownStrength < strength)) continue;
 
         const CDiplomacyStatus* theirs = other->GetDiplomacyStatus(ownIndex);
         const bool computer = IsComputerControlled(index);
@@ -338,7 +342,6 @@ void CAIStrategy::ComputeThreats(const SMilitaryStrengths& strengths) {
         } else {
             t = RelationsRecentWar(t, theirs);
         }
-        const bool neighbour = owner->IsNeighbour(index);
         if (neighbour) {
             CFixedPoint border = FixedMultiply(owner->GetBorderLength(tag), FixedFromInt(25)) + FixedFromInt(100);
             if (capitalArea && capitalArea->BordersCountry(tag)) border = RelationsScaled(border, 1500);
