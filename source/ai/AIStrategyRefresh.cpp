@@ -76,7 +76,29 @@ void CAIStrategy::CollectColonyTargets() {
     const CMap* map = GetMap();
     if (!owner || !map) return;
     const int32_t count = map->GetProvinceCount();
+    // A country of a technology group that settles only beside its own
+    // cities (see CCountry::IsValidColonyTarget) can found colonies only on
+    // the neighbours of its cities: those are marked from the cities it
+    // holds (the map's neighbours are mutual; the holder read off each
+    // province and matched against the country's own tag, as the question
+    // does) and only they are asked.
+    const bool besideCityOnly =
+        owner->GetProvinces().empty() || owner->GetTechnologyGroup().GetModifier() >= CFixedPoint(400);
+    std::vector<uint8_t> besideCity;
+    if (besideCityOnly) {
+        besideCity.assign(static_cast<size_t>(std::max(count, 0)), 0);
+        const int32_t cityHolder = owner->GetTag().GetIndex();
+        for (int32_t ownId = 1; ownId < count; ++ownId) {
+            const CProvince* own = GetProvince(ownId);
+            if (!own || own->GetOwnerTag().GetIndex() != cityHolder || !own->IsCity()) continue;
+            const CProvinceTemplate* shape = own->GetTemplate();
+            if (!shape) continue;
+            for (const SNeighbor& neighbour : shape->GetNeighbors())
+                if (neighbour.id > 0 && neighbour.id < count) besideCity[static_cast<size_t>(neighbour.id)] = 1;
+        }
+    }
     for (int32_t id = 1; id < count; ++id) {
+        if (besideCityOnly && besideCity[static_cast<size_t>(id)] == 0) continue;
         CProvince* province = GetProvince(id);
         if (!province || !province->IsLand()) continue;
         const CCountryTag& holder = province->GetOwnerTag();

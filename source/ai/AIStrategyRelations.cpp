@@ -98,12 +98,21 @@ struct SMilitaryStrengths {
     // rating of every country is asked in one pass over all of them.
     std::vector<int32_t> landed;
 
-    void Gather(const CCountryDatabase& table) {
+    // The countries the owner of the index judges at all, ascending: the
+    // real ones but itself whose capital it knows. The steps share one list
+    // (nothing between them changes a country's land or what it knows).
+    std::vector<int32_t> judged;
+
+    void Gather(const CCountryDatabase& table, int32_t ownIndex) {
         strength.assign(static_cast<size_t>(std::max(table.GetCount(), 0)), -1);
+        judged.clear();
         for (int32_t index = 0; index < table.GetCount(); ++index) {
             const CCountry* country = table.GetCountryByIndex(index);
             if (country && !country->GetProvinces().empty())
                 strength[static_cast<size_t>(index)] = country->GetMilitaryStrength();
+            if (index >= 1 && index != ownIndex && StrategyIsRealCountry(country) &&
+                RelationsKnowsCapitalOf(*country, ownIndex))
+                judged.push_back(index);
         }
         landed.clear();
         for (const int32_t value : strength)
@@ -130,6 +139,49 @@ struct SMilitaryStrengths {
     }
 };
 
+namespace {
+
+int32_t RelationsListKey(const CProvinceValue& record) { return record.GetId(); }
+int32_t RelationsListKey(const CCountryValue& record) { return record.GetId().GetIndex(); }
+
+// Feeds a trimmed list (of provinces or of countries) during a walk. A new
+// entry (one the list may not hold: not listed before the walk nor offered
+// since) that leaves the list's size unchanged shows the size is the list's
+// limit. While the list is at that size, a new entry worth no more than the
+// last record would be placed behind it and trimmed off again, leaving the
+// list (and its index) as it was, so it is passed over. The key the list
+// refuses outright (the owner's own) never counts as new.
+template <class TRecord>
+class CTrimmedListFeed {
+public:
+    CTrimmedListFeed(const std::vector<TRecord>& list, int32_t keys, int32_t refusedKey)
+        : m_list(list), m_listed(static_cast<size_t>(std::max(keys, 0)), 0) {
+        for (const TRecord& record : list) Note(RelationsListKey(record));
+        Note(refusedKey);
+    }
+    // Offers the value through `add`, which adds it to the list.
+    template <class TAdd>
+    void Offer(int32_t key, int32_t value, TAdd add) {
+        const bool known = key < 0 || static_cast<size_t>(key) >= m_listed.size() || m_listed[static_cast<size_t>(key)] != 0;
+        if (!known && m_limit > 0 && m_list.size() == m_limit && value <= m_list.back().GetValue()) return;
+        const size_t before = m_list.size();
+        add();
+        if (!known && value >= 1 && before > 0 && m_list.size() == before) m_limit = before;
+        Note(key);
+    }
+
+private:
+    void Note(int32_t key) {
+        if (key >= 0 && static_cast<size_t>(key) < m_listed.size()) m_listed[static_cast<size_t>(key)] = 1;
+    }
+
+    const std::vector<TRecord>& m_list;
+    std::vector<uint8_t> m_listed;
+    size_t m_limit = 0;  // 0 while the limit is not known
+};
+
+}  // namespace
+
 void CAIStrategy::ComputeConquerTargets() {
     ForgetNeeds();
     const CCountry* owner = m_owner.IsValid() ? GetCountry(m_owner) : nullptr;
@@ -145,8 +197,26 @@ void CAIStrategy::ComputeConquerTargets() {
     const bool homeCulture = capital && primary && capital->GetCulture() == primary;
     const CReligion* religion = owner->GetReligion();
     const bool ownsCentre = owner->GetNumOfCentersOfTrade() > 0;
+    // The provinces beside the owner's land, marked once from the provinces
+    // it holds instead of asking every province's neighbours about the
+    // owner: the map's neighbours are mutual and of one kind both ways (each
+    // is recorded on both provinces at once), so a province has an owned
+    // passable neighbour exactly when an owned province has it as one. The
+    // holder is read off each province, as the question reads it.
+    const int32_t provinceCount = map->GetProvinceCount();
+    std::vector<uint8_t> besideOwner(static_cast<size_t>(std::max(provinceCount, 0)), 0);
+    for (int32_t ownId = 1; ownId < provinceCount; ++ownId) {
+        const CProvince* own = GetProvince(ownId);
+        if (!own || own->GetOwnerTag().GetIndex() != ownIndex) continue;
+        const CProvinceTemplate* shape = own->GetTemplate();
+        if (!shape) continue;
+        for (const SNeighbor& neighbor : shape->GetNeighbors())
+            if (neighbor.kind != NEIGHBOR_IMPASSABLE && neighbor.id > 0 && neighbor.id < provinceCount)
+                besideOwner[static_cast<size_t>(neighbor.id)] = 1;
+    }
+    CTrimmedListFeed<CProvinceValue> conquerFeed(m_conquer, provinceCount, 0);
 
-    for (int32_t id = 1; id < map->GetProvinceCount(); ++id) {
+    for (int32_t id = 1; id < provinceCount; ++id) {
         const CProvince* province = GetProvince(id);
         if (!province || province->GetId() != id || !province->IsLand()) continue;
         const CCountryTag& holder = province->GetOwnerTag();
@@ -155,7 +225,7 @@ void CAIStrategy::ComputeConquerTargets() {
         const CCulture* culture = province->GetCulture();
         CFixedPoint score;
         if (province->HasCore(m_owner)) score += FixedFromInt(20);
-        const bool borders = province->BordersCountry(m_owner);
+        const bool borders = besideOwner[static_cast<size_t>(id)] != 0 && province->GetTemplate();
         if (borders) {
             if (landward) {
                 score += FixedFromInt(5);
@@ -180,13 +250,15 @@ void CAIStrategy::ComputeConquerTargets() {
             if (personality == kPersonalityCapital) trade = RelationsScaled(trade, 2000);
             score += trade;
         }
-        if (score > CFixedPoint(0)) AddConquerProvince(id, FixedRound(score + province->GetBaseTax()));
+        if (score <= CFixedPoint(0)) continue;
+        const int32_t value = FixedRound(score + province->GetBaseTax());
+        conquerFeed.Offer(id, value, [&] { AddConquerProvince(id, value); });
     }
 }
 
 void CAIStrategy::ComputeRelationLists() {
     SMilitaryStrengths strengths;
-    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table, m_owner.GetIndex());
     ComputeThreats(strengths);
     Normalize(m_threat, 400);
     ComputeAntagonizeAndRivals(strengths);
@@ -199,19 +271,19 @@ void CAIStrategy::ComputeRelationLists() {
 
 void CAIStrategy::ComputeThreats() {
     SMilitaryStrengths strengths;
-    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table, m_owner.GetIndex());
     ComputeThreats(strengths);
 }
 
 void CAIStrategy::ComputeAntagonizeAndRivals() {
     SMilitaryStrengths strengths;
-    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table, m_owner.GetIndex());
     ComputeAntagonizeAndRivals(strengths);
 }
 
 void CAIStrategy::ComputeFriendsAndVassals() {
     SMilitaryStrengths strengths;
-    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table);
+    if (const CCountryDatabase* table = GetCountryDatabase()) strengths.Gather(*table, m_owner.GetIndex());
     ComputeFriendsAndVassals(strengths);
 }
 
@@ -232,13 +304,11 @@ void CAIStrategy::ComputeThreats(const SMilitaryStrengths& strengths) {
     const CReligion* religion = owner->GetReligion();
     const CFixedPoint range = RelationsRange(ownProvinces);
 
-    for (int32_t index = 1; index < table->GetCount(); ++index) {
+    for (const int32_t index : strengths.judged) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
         const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
         if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
-        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const int32_t provinces = RelationsProvinceCount(*other);
         // A one-province country is no threat to a realm of four or more.
         if (ownProvinces >= 4 && provinces == 1) continue;
@@ -247,6 +317,10 @@ void CAIStrategy::ComputeThreats(const SMilitaryStrengths& strengths) {
         const CFixedPoint ratio = FixedDividedBy(strength, ownStrength);
         const CFixedPoint size = RelationsRatio(ownProvinces, provinces);
         if (size > FixedFromInt(3) && ratio < CFixedPoint(500)) continue;
+        const bool neighbour = owner->IsNeighbour(index);
+        // Beyond the border only a larger, stronger country threatens at
+        // all: for any other the score below ends at 0, so it is not worked.
+        if (!neighbour && !(ownProvinces < provinces && ownStrength < strength)) continue;
 
         const CDiplomacyStatus* theirs = other->GetDiplomacyStatus(ownIndex);
         const bool computer = IsComputerControlled(index);
@@ -268,7 +342,6 @@ void CAIStrategy::ComputeThreats(const SMilitaryStrengths& strengths) {
         } else {
             t = RelationsRecentWar(t, theirs);
         }
-        const bool neighbour = owner->IsNeighbour(index);
         if (neighbour) {
             CFixedPoint border = FixedMultiply(owner->GetBorderLength(tag), FixedFromInt(25)) + FixedFromInt(100);
             if (capitalArea && capitalArea->BordersCountry(tag)) border = RelationsScaled(border, 1500);
@@ -315,14 +388,14 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
         if (holder >= 0 && static_cast<size_t>(holder) < wantedOf.size())
             wantedOf[static_cast<size_t>(holder)] += record.GetValue();
     }
+    CTrimmedListFeed<CCountryValue> antagonizeFeed(m_antagonize, table->GetCount(), ownIndex);
+    CTrimmedListFeed<CCountryValue> rivalFeed(m_rival, table->GetCount(), ownIndex);
 
-    for (int32_t index = 1; index < table->GetCount(); ++index) {
+    for (const int32_t index : strengths.judged) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
         const CDiplomacyStatus* status = owner->GetDiplomacyStatus(index);
         if (status && (status->LeadsUnionWith() || status->IsOverlordOf())) continue;
-        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const int32_t provinces = RelationsProvinceCount(*other);
         const bool casusBelli = status && status->HasImplicitCasusBelli();
 
@@ -379,7 +452,10 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
             if (!computer) m = RelationsRecentWar(m, other->GetDiplomacyStatus(ownIndex));
             m -= FixedFromInt(GetFaithSolidarity(tag));
             if (other->IsLucky() && !owner->IsLucky() && computer) m = CFixedPoint(m.GetRaw() / 4);
-            if (m >= CFixedPoint(1000)) AddAntagonize(tag, FixedRound(m));
+            if (m >= CFixedPoint(1000)) {
+                const int32_t value = FixedRound(m);
+                antagonizeFeed.Offer(tag.GetIndex(), value, [&] { AddAntagonize(tag, value); });
+            }
         }
 
         // Rivals: countries of a comparable size the owner measures itself by.
@@ -404,7 +480,10 @@ void CAIStrategy::ComputeAntagonizeAndRivals(const SMilitaryStrengths& strengths
             r += FixedFromInt(25);
             const CFixedPoint f = std::clamp(rel, CFixedPoint(340), FixedFromInt(3));
             r = rel < CFixedPoint(1000) ? FixedMultiply(r, f) : FixedDividedBy(r, f);
-            if (r >= CFixedPoint(1000)) AddRival(tag, FixedRound(r));
+            if (r >= CFixedPoint(1000)) {
+                const int32_t value = FixedRound(r);
+                rivalFeed.Offer(tag.GetIndex(), value, [&] { AddRival(tag, value); });
+            }
         }
     }
 }
@@ -455,11 +534,9 @@ void CAIStrategy::ComputeFriendsAndVassals(const SMilitaryStrengths& strengths) 
         FixedFromInt(GetCurrentGameDate().GetYear()) < GetDefines()->GetDiplomacyValue(kRelationsFaithYearValue);
     const int32_t candidateLimit = FixedRound(FixedFromInt(n) + CFixedPoint(n * 500));
 
-    for (int32_t index = 1; index < table->GetCount(); ++index) {
+    for (const int32_t index : strengths.judged) {
         const CCountry* other = table->GetCountryByIndex(index);
-        if (index == ownIndex || !StrategyIsRealCountry(other)) continue;
         const CCountryTag& tag = other->GetTag();
-        if (!RelationsKnowsCapitalOf(*other, ownIndex)) continue;
         const bool sameGroup = RelationsReligionGroup(other->GetReligion()) == group;
         if (!sameGroup && faithsApart) continue;
         if (other->IsSubject() && other->GetOverlord().GetIndex() != ownIndex) continue;

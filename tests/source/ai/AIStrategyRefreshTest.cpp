@@ -151,6 +151,51 @@ TEST_F(CRefreshWorld, ColonisingWantsTargetsFourProvincesAndAQuickGroup) {
     }
 }
 
+// The colony targets the refresh gathers are every unowned or own land
+// province the country may settle, found beside any of its cities, not only
+// beside the capital.
+TEST_F(CRefreshWorld, ColonyTargetsAreEveryProvinceTheCountryMaySettle) {
+    struct SCase {
+        const char* name;
+        std::vector<int32_t> cities, colonies;
+        const char* group;
+        std::vector<int32_t> targets;  // empty: as the province-by-province answer only
+    };
+    const SCase cases[] = {
+        {"one city", {1}, {}, "western", {2}},
+        {"an own colony beside the city", {1}, {2}, "western", {2}},
+        {"a colony beyond the city settles nothing", {1}, {4}, "western", {2}},
+        {"a run of cities", {1, 2, 3}, {}, "eastern", {4}},
+        {"two cities apart", {1, 6}, {}, "western", {}},
+    };
+    for (const SCase& c : cases) {
+        for (int32_t id = 1; id <= 12; ++id) {
+            P(id).SetOwner(CCountryTag(), CKT7Date(), false, false);
+            P(id).SetCitySize(CFixedPoint(0), false, false);
+        }
+        std::vector<int32_t> land = c.cities;
+        land.insert(land.end(), c.colonies.begin(), c.colonies.end());
+        Settle({{"VEL", land}});
+        for (int32_t id : c.cities) P(id).SetCitySize(CFixedPoint(2000000), false, false);
+        for (int32_t id : c.colonies) P(id).SetCitySize(CFixedPoint(500000), false, false);
+        Country("VEL").SetTechnologyGroup(GetTechnologyDatabase().FindGroup(c.group), false);
+        Recount();
+        CAIStrategy& strategy = Strategy("VEL");
+        strategy.CollectColonyTargets();
+        std::vector<int32_t> collected;
+        for (const CProvince* province : strategy.GetColonyTargets()) collected.push_back(province->GetId());
+        std::vector<int32_t> valid;
+        for (int32_t id = 1; id <= 12; ++id) {
+            const bool free = !P(id).GetOwnerTag().IsValid() || P(id).GetOwnerTag() == Tag("VEL");
+            if (free && Country("VEL").IsValidColonyTarget(id)) valid.push_back(id);
+        }
+        EXPECT_EQ(collected, valid) << c.name;
+        if (!c.targets.empty()) {
+            EXPECT_EQ(collected, c.targets) << c.name;
+        }
+    }
+}
+
 // --- the personality ------------------------------------------------------------------
 
 TEST_F(CRefreshWorld, PersonalityByTheLargestShare) {

@@ -215,6 +215,29 @@ TEST_F(AIRelationsLongWorld, ConquestKeepsFortyOrSixty) {
     }
 }
 
+// Once the list is full a weaker province is dropped, but a province the
+// list held before the walk still gets its score added.
+TEST_F(AIRelationsLongWorld, FullConquestListStillRaisesAGoalItHeld) {
+    for (int32_t id = 17; id <= kLand; ++id) {
+        P(id).SetOwner(Tag("ORM"), CKT7Date(), false, false);
+        P(id).SetCulture(Culture("ostran"), false);
+        P(id).SetBaseTax(FixedFromInt(kLand + 1 - id), false);  // the higher ids drop first
+    }
+    RecountAll();
+    CAIStrategy& strategy = Strategy("VEL", 5);
+    strategy.AddConquerProvince(kLand, 100);
+    strategy.ComputeConquerTargets();
+    const std::vector<CProvinceValue>& list = strategy.GetConquerList();
+    ASSERT_EQ(list.size(), 40u);
+    // The held goal: 100 and its own 30 + 1.
+    EXPECT_EQ(list.front().GetId(), kLand);
+    EXPECT_EQ(list.front().GetValue(), 131);
+    EXPECT_EQ(list[1].GetId(), 17);
+    EXPECT_EQ(list[1].GetValue(), 30 + kLand - 16);
+    EXPECT_EQ(list.back().GetId(), 17 + 38);
+    EXPECT_EQ(strategy.GetConquerValue(17 + 39), 0);
+}
+
 // --- threats -----------------------------------------------------------------------------
 
 TEST_F(AIRelationsWorld, ThreatOfANeighbour) {
