@@ -192,25 +192,38 @@ void CCountry::RebuildModifiers() {
     const std::vector<CTechnologyTable*>& tables = GetTechnologyDatabase().GetTables();
     // Who counts is the same for every table: the landed countries of the
     // same technology group or with land beside the capital's area, in
-    // table order. The capital area's neighbours are read once.
-    std::vector<const CCountry*> near;
+    // table order; their technology records are listed. The capital area's
+    // neighbours are read once, as marks by country index (one outside the
+    // table's indexes is kept in a list of its own).
+    std::vector<const CTechnologyStatus*> levels;
     if (!tables.empty()) {
-        std::vector<int32_t> bordering;
+        const int32_t count = table.GetCount();
+        std::vector<uint8_t> beside(static_cast<size_t>(std::max(count, 0)), 0);
+        std::vector<int32_t> besideOutside;
         if (capitalArea)
-            for (const COwnerArea::SAreaNeighbor& n : capitalArea->GetNeighbors())
-                bordering.push_back(n.area->GetTag().GetIndex());
+            for (const COwnerArea::SAreaNeighbor& n : capitalArea->GetNeighbors()) {
+                const int32_t at = n.area->GetTag().GetIndex();
+                if (at >= 0 && at < count)
+                    beside[static_cast<size_t>(at)] = 1;
+                else
+                    besideOutside.push_back(at);
+            }
         // The cheap tests first: most countries are neither alike nor beside.
-        for (int32_t index = 0; index < table.GetCount(); ++index) {
+        for (int32_t index = 0; index < count; ++index) {
             const CCountry* other = table.GetCountryByIndex(index);
             if (!other) continue;
-            const bool alike = other->m_technologyGroup == m_technologyGroup;
-            if (!alike && std::find(bordering.begin(), bordering.end(), other->GetTag().GetIndex()) == bordering.end())
-                continue;
+            if (other->m_technologyGroup != m_technologyGroup) {
+                const int32_t at = other->GetTag().GetIndex();
+                const bool near = at >= 0 && at < count
+                                      ? beside[static_cast<size_t>(at)] != 0
+                                      : std::find(besideOutside.begin(), besideOutside.end(), at) != besideOutside.end();
+                if (!near) continue;
+            }
             // Read inline: GetProvinces is a call into another file.
-            if (!GetCountryProvinces(other->GetTag()).GetOwned().empty()) near.push_back(other);
+            if (!GetCountryProvinces(other->GetTag()).GetOwned().empty()) levels.push_back(other->m_technology.get());
         }
     }
-    // Each country near is read once for every table (in a world of many
+    // Each country listed is read once for every table (in a world of many
     // countries most of a group's are near, each record apart in memory);
     // every table's sum still adds the countries in the same order.
     std::vector<int32_t> own;
@@ -220,9 +233,6 @@ void CCountry::RebuildModifiers() {
     // Their levels lie two steps from the country record, each apart: they
     // are brought into the cache first, in loops of loads alone whose misses
     // overlap, instead of one chain of misses at a time between the sums.
-    std::vector<const CTechnologyStatus*> levels;
-    levels.reserve(near.size());
-    for (const CCountry* other : near) levels.push_back(other->m_technology.get());
     if (!tables.empty()) {
         const int32_t first = tables.front()->GetIndex();
         int32_t loaded = 0;
