@@ -517,8 +517,9 @@ void CCountry::UpdateMonthly() {
         if (otherTag.GetIndex() == index && otherTag.IsValid()) {
             // The tag finds this very country and this record: what the
             // drift and ChangeRelation would look up again is at hand.
-            const CFixedPoint drift =
-                FixedDividedBy(SumRelationDrift(*this, side, otherTag, *other, status), CFixedPoint(2000));
+            // Half the month's drift: the quotient by 2.000, x * 1000 / 2000
+            // truncated toward zero, is x / 2 truncated toward zero.
+            const CFixedPoint drift(SumRelationDrift(*this, side, otherTag, *other, status).GetRaw() / 2);
             const CFixedPoint value = status->GetValue() + drift;
             status->SetValue(value);
             if (CDiplomacyStatus* theirs = StatusAt(other->m_statuses, m_tag.GetIndex())) theirs->SetValue(value);
