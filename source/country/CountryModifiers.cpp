@@ -52,6 +52,18 @@ const char* const kBuiltInModifierNames[BUILTIN_COUNT] = {
     "positive_stability", "negative_stability", "inflation", "bank_loan", "cancelled_loan",
     "trade_efficiency", "production_efficiency", "attrition_mod", "neighbor_bonus", "minimum_diplomats"};
 
+// The database's fixed member of each built-in's name, which the load sets
+// to the entry the name finds; STATIC_FIXED_COUNT where the name is none of
+// them and is looked up by name.
+constexpr EStaticModifier kBuiltInFixed[BUILTIN_COUNT] = {
+    STATIC_FIXED_COUNT, STATIC_CONTROLLED_CARDINALS, STATIC_PLACED_MERCHANTS, STATIC_TRADE_REFUSAL,
+    STATIC_TRADE_AGREEMENT, STATIC_MONOPOLY, STATIC_LAND_MAINTENANCE, STATIC_NAVAL_MAINTENANCE,
+    STATIC_TOTAL_OCCUPATION, STATIC_UNCONTESTED_CORES, STATIC_TOTAL_BLOCKADED, STATIC_WAR_EXHAUSTION,
+    STATIC_BADBOY, STATIC_PRESTIGE, STATIC_STABILITY, STATIC_POSITIVE_STABILITY,
+    STATIC_NEGATIVE_STABILITY, STATIC_INFLATION, STATIC_BANK_LOAN, STATIC_CANCELLED_LOAN,
+    STATIC_TRADE_EFFICIENCY, STATIC_PRODUCTION_EFFICIENCY, STATIC_FIXED_COUNT, STATIC_FIXED_COUNT,
+    STATIC_FIXED_COUNT};
+
 }  // namespace
 
 SCountryEconomy::SCountryEconomy() {
@@ -81,21 +93,26 @@ void CCountry::RebuildModifiers() {
     std::array<CStaticModifier, BUILTIN_COUNT>& builtIn = m_economy->builtIn;
     // The built-in takes the static modifier's values and name, scaled, and
     // is added; nothing when the database lacks the static modifier.
+    // The fixed members are what a look-up by name finds (the load sets
+    // them): they are read instead of searching the names on every rebuild.
+    const CStaticModifierDatabase& statics = *GetStaticModifierDatabase();
     auto addScaled = [&](int32_t which, CFixedPoint factor) {
-        const CStaticModifier* source = FindCountryStatic(kBuiltInModifierNames[which]);
+        const EStaticModifier fixed = kBuiltInFixed[which];
+        const CStaticModifier* source =
+            fixed != STATIC_FIXED_COUNT ? statics.GetFixed(fixed) : FindCountryStatic(kBuiltInModifierNames[which]);
         if (!source) return;
         CStaticModifier& copy = builtIn[static_cast<size_t>(which)];
         copy.NameAfter(*source, m_economy->builtInFrom[static_cast<size_t>(which)]);
         total.AddScaledCopy(copy, *source, factor);
     };
-    auto addNamed = [&](const char* name) {
-        if (const CStaticModifier* source = FindCountryStatic(name)) total.Add(*source);
+    auto addNamed = [&](EStaticModifier which) {
+        if (const CStaticModifier* source = statics.GetFixed(which)) total.Add(*source);
     };
     const bool atWar = m_atWar;
     const CKT7Date& today = GetCurrentGameDate();
 
     total.Clear();
-    total.Add(GetStaticModifierDatabase()->GetBaseValues());
+    total.Add(statics.GetBaseValues());
     if (m_monarch->IsValid()) {
         m_monarch->UpdateModifier();
         total.Add(m_monarch->GetModifier());
@@ -142,13 +159,13 @@ void CCountry::RebuildModifiers() {
             stabilityCost += p->GetModifiers().GetValue(MODIFIER_STABILITY_COST);
     total.SetValue(MODIFIER_STABILITY_COST, stabilityCost);
 
-    if (IsRecentlyBankrupt()) addNamed("bankruptcy");
-    if (atWar && m_warTaxes.GetYear() > 10) addNamed("war_taxes");
-    if (m_lucky) addNamed("luck");
-    addNamed(atWar ? "war" : "peace");
+    if (IsRecentlyBankrupt()) addNamed(STATIC_BANKRUPTCY);
+    if (atWar && m_warTaxes.GetYear() > 10) addNamed(STATIC_WAR_TAXES);
+    if (m_lucky) addNamed(STATIC_LUCK);
+    addNamed(atWar ? STATIC_WAR : STATIC_PEACE);
     // The emperor's modifiers come with the empire's emperor.
-    if (m_religion->GetDefender() == m_tag && m_tag.IsValid()) addNamed("defender_of_faith");
-    if (m_tag.IsValid() && GetPapacy().GetController() == m_tag) addNamed("curia_controller");
+    if (m_religion->GetDefender() == m_tag && m_tag.IsValid()) addNamed(STATIC_DEFENDER_OF_FAITH);
+    if (m_tag.IsValid() && GetPapacy().GetController() == m_tag) addNamed(STATIC_CURIA_CONTROLLER);
     const SCountryTotals& totals = m_economy->totals;
     addScaled(BUILTIN_CONTROLLED_CARDINALS, FixedFromInt(totals.cardinals));
     if (totals.totalMerchants != 0) addScaled(BUILTIN_PLACED_MERCHANTS, FixedFromInt(totals.totalMerchants));
@@ -192,25 +209,38 @@ void CCountry::RebuildModifiers() {
     const std::vector<CTechnologyTable*>& tables = GetTechnologyDatabase().GetTables();
     // Who counts is the same for every table: the landed countries of the
     // same technology group or with land beside the capital's area, in
-    // table order. The capital area's neighbours are read once.
-    std::vector<const CCountry*> near;
+    // table order; their technology records are listed. The capital area's
+    // neighbours are read once, as marks by country index (one outside the
+    // table's indexes is kept in a list of its own).
+    std::vector<const CTechnologyStatus*> levels;
     if (!tables.empty()) {
-        std::vector<int32_t> bordering;
+        const int32_t count = table.GetCount();
+        std::vector<uint8_t> beside(static_cast<size_t>(std::max(count, 0)), 0);
+        std::vector<int32_t> besideOutside;
         if (capitalArea)
-            for (const COwnerArea::SAreaNeighbor& n : capitalArea->GetNeighbors())
-                bordering.push_back(n.area->GetTag().GetIndex());
+            for (const COwnerArea::SAreaNeighbor& n : capitalArea->GetNeighbors()) {
+                const int32_t at = n.area->GetTag().GetIndex();
+                if (at >= 0 && at < count)
+                    beside[static_cast<size_t>(at)] = 1;
+                else
+                    besideOutside.push_back(at);
+            }
         // The cheap tests first: most countries are neither alike nor beside.
-        for (int32_t index = 0; index < table.GetCount(); ++index) {
+        for (int32_t index = 0; index < count; ++index) {
             const CCountry* other = table.GetCountryByIndex(index);
             if (!other) continue;
-            const bool alike = other->m_technologyGroup == m_technologyGroup;
-            if (!alike && std::find(bordering.begin(), bordering.end(), other->GetTag().GetIndex()) == bordering.end())
-                continue;
+            if (other->m_technologyGroup != m_technologyGroup) {
+                const int32_t at = other->GetTag().GetIndex();
+                const bool near = at >= 0 && at < count
+                                      ? beside[static_cast<size_t>(at)] != 0
+                                      : std::find(besideOutside.begin(), besideOutside.end(), at) != besideOutside.end();
+                if (!near) continue;
+            }
             // Read inline: GetProvinces is a call into another file.
-            if (!GetCountryProvinces(other->GetTag()).GetOwned().empty()) near.push_back(other);
+            if (!GetCountryProvinces(other->GetTag()).GetOwned().empty()) levels.push_back(other->m_technology.get());
         }
     }
-    // Each country near is read once for every table (in a world of many
+    // Each country listed is read once for every table (in a world of many
     // countries most of a group's are near, each record apart in memory);
     // every table's sum still adds the countries in the same order.
     std::vector<int32_t> own;
@@ -220,9 +250,6 @@ void CCountry::RebuildModifiers() {
     // Their levels lie two steps from the country record, each apart: they
     // are brought into the cache first, in loops of loads alone whose misses
     // overlap, instead of one chain of misses at a time between the sums.
-    std::vector<const CTechnologyStatus*> levels;
-    levels.reserve(near.size());
-    for (const CCountry* other : near) levels.push_back(other->m_technology.get());
     if (!tables.empty()) {
         const int32_t first = tables.front()->GetIndex();
         int32_t loaded = 0;
@@ -258,14 +285,15 @@ void CCountry::RebuildModifiers() {
         total.Add(diplomats);
     }
 
-    static const char* const kPlayerDifficulty[] = {"very_easy_player", "easy_player", nullptr, "hard_player",
-                                                    "very_hard_player"};
-    static const char* const kComputerDifficulty[] = {"very_easy_ai", "easy_ai", nullptr, "hard_ai", "very_hard_ai"};
+    static constexpr EStaticModifier kPlayerDifficulty[] = {STATIC_VERY_EASY_PLAYER, STATIC_EASY_PLAYER, STATIC_FIXED_COUNT,
+                                                            STATIC_HARD_PLAYER, STATIC_VERY_HARD_PLAYER};
+    static constexpr EStaticModifier kComputerDifficulty[] = {STATIC_VERY_EASY_AI, STATIC_EASY_AI, STATIC_FIXED_COUNT,
+                                                              STATIC_HARD_AI, STATIC_VERY_HARD_AI};
     const int32_t difficulty = GetGameplayOption(GAMEPLAY_DIFFICULTY);
     if (difficulty >= 0 && difficulty <= 4) {
-        const char* name = IsComputerControlled(m_tag.GetIndex()) ? kComputerDifficulty[difficulty]
-                                                                   : kPlayerDifficulty[difficulty];
-        if (name) addNamed(name);
+        const EStaticModifier name = IsComputerControlled(m_tag.GetIndex()) ? kComputerDifficulty[difficulty]
+                                                                            : kPlayerDifficulty[difficulty];
+        if (name != STATIC_FIXED_COUNT) addNamed(name);
     }
 }
 

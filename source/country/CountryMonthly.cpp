@@ -22,6 +22,7 @@
 #include "country/Ledger.h"
 #include "country/Loan.h"
 #include "country/Relation.h"
+#include "country/RelationDriftSum.h"
 #include "data/Random.h"
 #include "game/GameState.h"
 #include "map/Map.h"
@@ -505,6 +506,7 @@ void CCountry::UpdateMonthly() {
     FetchRecordsTowards(table, m_tag.GetIndex());
     // Nothing the pass ends or opens below touches this country's own terms.
     const SRelationDriftOwnTerms own = GetRelationDriftOwnTerms();
+    const SRelationDriftSide side = MakeRelationDriftSide(*this, own);
     for (int32_t index = 0; index < table.GetCount(); ++index) {
         const CCountry* other = table.GetCountryByIndex(index);
         CDiplomacyStatus* status = StatusAt(m_statuses, index);
@@ -515,8 +517,9 @@ void CCountry::UpdateMonthly() {
         if (otherTag.GetIndex() == index && otherTag.IsValid()) {
             // The tag finds this very country and this record: what the
             // drift and ChangeRelation would look up again is at hand.
-            const CFixedPoint drift =
-                FixedDividedBy(GetMonthlyRelationChange(otherTag, *other, status, own), CFixedPoint(2000));
+            // Half the month's drift: the quotient by 2.000, x * 1000 / 2000
+            // truncated toward zero, is x / 2 truncated toward zero.
+            const CFixedPoint drift(SumRelationDrift(*this, side, otherTag, *other, status).GetRaw() / 2);
             const CFixedPoint value = status->GetValue() + drift;
             status->SetValue(value);
             if (CDiplomacyStatus* theirs = StatusAt(other->m_statuses, m_tag.GetIndex())) theirs->SetValue(value);

@@ -13,6 +13,7 @@
 #include "country/Monarch.h"
 #include "country/Papacy.h"
 #include "country/Relation.h"
+#include "country/RelationDriftSum.h"
 #include "rules/Culture.h"
 #include "rules/GameView.h"
 #include "rules/ModifierDefinitions.h"
@@ -22,49 +23,45 @@
 
 namespace {
 
-// A drift above this relation value is not added to.
-constexpr int32_t kRelationDriftCap = 100000;
-// What a computer-run overlord and its subject gain at least each month.
-constexpr int32_t kOverlordDrift = 2000;
+using namespace relation_drift;
 
 // Hands every reason of A's drift towards B to the visitor, as (key, amount,
-// shown), in the order they are summed and shown; the terms that are always
-// added come with their own show rule. Summed for every pair of countries
-// each month, so nothing is gathered: the sum and the explanation each take
-// the reasons as they come.
+// shown), in the order they are shown; the terms that are always added come
+// with their own show rule. The text alone walks them: the drift itself is
+// the sum of the same terms (SumRelationDrift).
 template <class Visit>
 void VisitRelationReasons(const CCountry& a, const CCountry& b, const CDiplomacyStatus* status,
                           const CCountry::SRelationDriftOwnTerms& own, Visit&& visit) {
     auto add = [&visit](const char* key, int32_t amount, bool holds) {
         if (holds) visit(key, CFixedPoint(amount), true);
     };
-    add("DIPRELCH_ROYALMARRIAGE", 250, status && status->HasRoyalMarriage());
-    add("DIPRELCH_DEPENDENCY", 250, status && status->HasDependency());
-    add("DIPRELCH_EMBARGO", -100, status && status->GetTradeRefusal());
-    add("DIPRELCH_WAR", -100, status && status->HasWar());
+    add("DIPRELCH_ROYALMARRIAGE", kRoyalMarriage, status && status->HasRoyalMarriage());
+    add("DIPRELCH_DEPENDENCY", kDependency, status && status->HasDependency());
+    add("DIPRELCH_EMBARGO", kEmbargo, status && status->GetTradeRefusal());
+    add("DIPRELCH_WAR", kWar, status && status->HasWar());
 
     visit("DIPRELCH_BADBOY", own.badboy, own.badboy.GetRaw() != 0);
 
-    add("DIPRELCH_SUBSIDIES", 50, status && status->GetSubsidies() != nullptr);
-    add("DIPRELCH_NBOR_PEACE", 50, a.BordersCountry(b.GetTag().GetIndex()) && !a.IsAtWar() && !b.IsAtWar());
+    add("DIPRELCH_SUBSIDIES", kSubsidies, status && status->GetSubsidies() != nullptr);
+    add("DIPRELCH_NBOR_PEACE", kNeighboursAtPeace, a.BordersCountry(b.GetTag().GetIndex()) && !a.IsAtWar() && !b.IsAtWar());
     const CReligion* faithA = a.GetReligion();
     const CReligion* faithB = b.GetReligion();
     const bool sameGroup = faithA->GetGroup() == faithB->GetGroup();
-    add("DIPRELCH_DIFF_RGROUP", -100, !sameGroup);
-    add("DIPRELCH_DIFF_RELIGION", -50, sameGroup && faithA != faithB);
+    add("DIPRELCH_DIFF_RGROUP", kOtherReligionGroup, !sameGroup);
+    add("DIPRELCH_DIFF_RELIGION", kOtherReligion, sameGroup && faithA != faithB);
 
     visit("DIPRELCH_DIP_SKILL", own.skill, true);
 
-    add("DIPRELCH_GUARANTEE", 80, status && status->GetGuarantee() != nullptr);
+    add("DIPRELCH_GUARANTEE", kGuarantee, status && status->GetGuarantee() != nullptr);
     const CCultureGroup* groupA = a.GetPrimaryCultureGroup();
-    add("DIPRELCH_CULTURE", 10, groupA && groupA == b.GetPrimaryCultureGroup());
-    add("DIPRELCH_TRADEAGREEMENT", 50, status && status->HasTradeAgreement());
-    add("DIPRELCH_HASACCESS", 25, status && status->GetMilitaryAccess());
+    add("DIPRELCH_CULTURE", kCultureGroup, groupA && groupA == b.GetPrimaryCultureGroup());
+    add("DIPRELCH_TRADEAGREEMENT", kTradeAgreement, status && status->HasTradeAgreement());
+    add("DIPRELCH_HASACCESS", kMilitaryAccess, status && status->GetMilitaryAccess());
 
     const CFixedPoint prestige = FixedMultiply(b.GetPrestige(), CFixedPoint(100));
     visit("DIPRELCH_PRESTIGE", prestige, b.GetPrestige().GetRaw() != 0);
 
-    add("DIPRELCH_EXCOMMUNICATED", -50, a.IsExcommunicated() && faithB->HasPapacy());
+    add("DIPRELCH_EXCOMMUNICATED", kExcommunicated, a.IsExcommunicated() && faithB->HasPapacy());
 }
 
 CFixedPoint RelationValueOf(const CDiplomacyStatus* status) { return status ? status->GetValue() : CFixedPoint(0); }
@@ -98,24 +95,14 @@ CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag, const SRe
 CFixedPoint CCountry::GetMonthlyRelationChange(const CCountryTag& tag, const CCountry& other,
                                                const CDiplomacyStatus* status,
                                                const SRelationDriftOwnTerms& own) const {
-    CFixedPoint sum;
-    VisitRelationReasons(*this, other, status, own, [&sum](const char*, CFixedPoint amount, bool) { sum += amount; });
-    if (RelationValueOf(status).GetRaw() > kRelationDriftCap && sum.GetRaw() > 0) sum = CFixedPoint(0);
-    // A computer-run overlord and its subject draw together whatever else
-    // stands between them (the link is tested first: rare, and cheaper).
-    if ((m_overlord == tag || other.GetOverlord() == m_tag) && IsComputerControlled(m_tag.GetIndex()) &&
-        IsComputerControlled(tag.GetIndex())) {
-        sum += CFixedPoint(kOverlordDrift);
-        sum = std::max(sum, CFixedPoint(kOverlordDrift));
-    }
-    return sum;
+    return SumRelationDrift(*this, MakeRelationDriftSide(*this, own), tag, other, status);
 }
 
 std::string CCountry::GetRelationChangeText(const CCountryTag& tag) const {
     const CCountry* other = ::GetCountry(tag);
     if (!other) return {};
     const CDiplomacyStatus* status = GetDiplomacyStatus(other->GetTag().GetIndex());
-    if (RelationValueOf(status).GetRaw() > kRelationDriftCap && GetMonthlyRelationChange(tag).GetRaw() >= 0)
+    if (RelationValueOf(status).GetRaw() > kCap && GetMonthlyRelationChange(tag).GetRaw() >= 0)
         return FormatText(GetText(MakeSourceLocation("countryrelationdrift", 1), "RELATION_CAPPED"),
                           GetSettings().GetTextVariantKey());
     std::string text;

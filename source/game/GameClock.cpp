@@ -258,10 +258,21 @@ void CGameState::UpdateTradeGoods() {
     ::UpdateTradeGoods();
     CBuildingDatabase* buildings = GetBuildingDatabase();
     if (!buildings) return;
-    for (CBuilding* building : buildings->GetEntries()) building->ResetProvinceCount();
-    ForEachWorldProvince(0, [buildings](const CProvince& province) {
-        for (CBuilding* building : buildings->GetEntries())
-            if (province.HasBuilding(building)) building->IncrementProvinceCount();
+    const std::vector<CBuilding*>& entries = buildings->GetEntries();
+    for (CBuilding* building : entries) building->ResetProvinceCount();
+    // What HasBuilding asks, read inline for every province and entry: the
+    // slot at the entry's index holds a valid building. Most slots hold the
+    // null building, which is never valid: it is passed without asking.
+    const CBuilding* none = GetNullBuilding();
+    ForEachWorldProvince(0, [&entries, none](const CProvince& province) {
+        const std::vector<const CBuilding*>& slots = province.GetBuildings();
+        for (CBuilding* building : entries) {
+            if (!building) continue;
+            const int32_t index = building->GetIndex();
+            if (index < 0 || static_cast<size_t>(index) >= slots.size()) continue;
+            const CBuilding* slot = slots[static_cast<size_t>(index)];
+            if (slot && slot != none && slot->IsValid()) building->IncrementProvinceCount();
+        }
     });
 }
 

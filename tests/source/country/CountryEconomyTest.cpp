@@ -253,6 +253,40 @@ TEST_F(CountryEconomyTest, TheDayMakesACountryKnowEveryProvinceItOwns) {
     EXPECT_FALSE(P(2).IsDiscoveredBy(Tag("ORM")));
 }
 
+// The rebuild adds each modifier it applies by name, once, in its fixed
+// order: a built-in scaled from the one of its own name, luck, the faith's
+// defender, war or peace and the difficulty of the computer's side.
+TEST_F(CountryEconomyTest, EachNamedModifierIsAddedUnderItsOwnName) {
+    const char* const named[] = {"luck", "defender_of_faith", "controlled_cardinals", "trade_refusal",
+                                 "trade_agreement", "uncontested_cores", "total_blockaded", "war_exhaustion",
+                                 "badboy", "stability", "inflation", "bank_loan", "cancelled_loan",
+                                 "trade_efficiency", "production_efficiency", "hard_ai", "hard_player"};
+    std::string text;
+    for (const char* name : named) text += std::string(name) + " = { spies = 1 }\r\n";
+    {
+        CLogCapture capture;
+        Read(text, LoadStaticModifiers);
+    }
+    Own("VEL", {2});
+    CCountry& c = Country("VEL");
+    c.SetLucky(true);
+    c.SetReligion(Religion("aurelic"));
+    GetReligionDatabase().Find("aurelic")->SetDefender(c.GetTag());
+    m_view.gameplayOptions[GAMEPLAY_DIFFICULTY] = 3;
+    c.RebuildModifiers();
+    std::vector<std::string> applied;
+    for (const std::string& name : SourceNames(c.GetTotalModifier()))
+        if (std::find(std::begin(named), std::end(named), name) != std::end(named) || name == "peace" ||
+            name == "prestige")
+            applied.push_back(name);
+    EXPECT_EQ(applied, (std::vector<std::string>{"luck", "peace", "defender_of_faith", "controlled_cardinals",
+                                                 "trade_refusal", "trade_agreement", "uncontested_cores",
+                                                 "total_blockaded", "war_exhaustion", "badboy", "prestige",
+                                                 "stability", "inflation", "bank_loan", "cancelled_loan",
+                                                 "trade_efficiency", "production_efficiency", "hard_ai"}));
+    GetReligionDatabase().Find("aurelic")->SetDefender(CCountryTag());
+}
+
 // stability_cost of the total comes from the owned provinces only.
 TEST_F(CountryEconomyTest, StabilityCostFromOwnedProvincesOnly) {
     Own("VEL", {2, 3});

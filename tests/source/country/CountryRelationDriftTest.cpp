@@ -61,6 +61,9 @@ TEST_F(CountryRelationDriftTest, TheReasonsAddUp) {
         {"their_embargo", [] { Status("ORM", "VEL").SetTradeRefusal(true); }, 60},
         {"access", [] { Status("VEL", "ORM").SetMilitaryAccess(true); }, 85},
         {"royal_marriage", [] { Relate<CRoyalMarriage>("ORM", "VEL"); }, 310},
+        {"their_subsidies", [] { Relate<CSubsidies>("ORM", "VEL"); }, 110},
+        // The dependency's +0.250, then the computer-run overlord's +2.000.
+        {"our_vassal", [] { Relate<CVassal>("VEL", "ORM"); }, 2310},
         {"guarantee_and_trade", [] {
              Relate<CGuarantee>("VEL", "ORM");
              Relate<CTradeAgreement>("ORM", "VEL");

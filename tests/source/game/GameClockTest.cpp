@@ -394,6 +394,29 @@ TEST_F(GameClockTest, TheYearsStatisticsSampleEveryCountry) {
     EXPECT_EQ(m_game.GetStatisticsYears(), 1);
 }
 
+// The month counts, for each building, the provinces whose slot holds it:
+// a building added or pulled down moves its count, a province without it
+// and an empty slot count nothing, and a second count starts again.
+TEST_F(GameClockTest, TheMonthCountsTheProvincesHoldingEachBuilding) {
+    const CBuilding* temple = Building("temple");
+    const CBuilding* fort = Building("fort");
+    ASSERT_TRUE(temple && fort);
+    P(1).AddBuilding(temple, false);
+    P(2).AddBuilding(temple, false);
+    P(2).AddBuilding(fort, false);
+    m_game.UpdateTradeGoods();
+    EXPECT_EQ(temple->GetProvinceCount(), 2);
+    EXPECT_EQ(fort->GetProvinceCount(), 1);
+    EXPECT_EQ(Building("mill")->GetProvinceCount(), 0);
+    EXPECT_EQ(GetNullBuilding()->GetProvinceCount(), 0);
+
+    P(1).RemoveBuilding(temple, false);
+    P(3).AddBuilding(fort, false);
+    m_game.UpdateTradeGoods();
+    EXPECT_EQ(temple->GetProvinceCount(), 1);
+    EXPECT_EQ(fort->GetProvinceCount(), 2);
+}
+
 // In a tutorial the day runs no event pass (which draws its seed even with
 // no candidate) and queues no opponent, the month runs no opponent's turn,
 // and every offer waiting for a computer country's answer is accepted and
