@@ -384,6 +384,32 @@ TEST_F(RevoltWorld, WithoutRiskNoProvinceEverRevolts) {
     EXPECT_FALSE(Game().GetRebelFactions().empty());
 }
 
+TEST_F(RevoltWorld, TheDailyCheckRollsOnTheCountrysOwnDayOfEachDateAsked) {
+    // Without risk nothing rises, but every province still draws: the draws
+    // show whether the roll ran. The dates alternate so that a day and month
+    // kept from an earlier date would roll on the wrong one.
+    for (int32_t id = 1; id <= 3; ++id) {
+        P(id).SetRevoltRisk(CFixedPoint(0), false);
+        P(id).SetCitySize(CFixedPoint(CProvince::kCitySize), false, false);
+    }
+    const int32_t index = Country("VEL").GetTag().GetIndex();
+    const auto drawsOn = [this](const char* date) {
+        Game().SetCurrentDate(CKT7Date(date));
+        const int32_t before = GameRandomDrawCount;
+        GetRebelManager().DailyRevoltCheck(Country("VEL"));
+        return GameRandomDrawCount - before;
+    };
+    const std::string january = "1450.1." + std::to_string(index % 31 + 1);
+    const std::string nextDay = "1450.1." + std::to_string((index + 1) % 31 + 1);
+    const std::string february = "1450.2." + std::to_string(index % 28 + 1);
+    EXPECT_EQ(drawsOn(nextDay.c_str()), 0);
+    EXPECT_EQ(drawsOn(january.c_str()), 3);
+    EXPECT_EQ(drawsOn(nextDay.c_str()), 0);
+    EXPECT_EQ(drawsOn(january.c_str()), 3);
+    EXPECT_EQ(drawsOn(february.c_str()), 3);
+    EXPECT_EQ(drawsOn(nextDay.c_str()), 0);
+}
+
 }  // namespace
 
 namespace {
