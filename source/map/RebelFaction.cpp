@@ -315,15 +315,33 @@ void CRebelFaction::DailyUpdate() {
     // Provinces: lost ones leave the list; those whose owner the rebels
     // would join go back under that owner's control, which takes them off
     // the list too.
+    // Whether an army is with the owner as a friend is asked of every
+    // province: the armies' friends are gathered once, when first asked
+    // (the walk changes no army), and looked for as HasUnitWithFriend looks.
     const CMap* map = GetMap();
     std::vector<CProvince*> handBack;
+    std::vector<CCountryTag> friends;
+    bool friendsKnown = false;
+    const auto isFriendly = [this, &friends, &friendsKnown](const CCountryTag& tag) {
+        if (tag.IsValid()) {
+            if (!friendsKnown) {
+                AnyArmy([&friends](const CArmy& army) {
+                    friends.push_back(army.GetFriendTag());
+                    return false;
+                });
+                friendsKnown = true;
+            }
+            if (std::find(friends.begin(), friends.end(), tag) != friends.end()) return true;
+        }
+        return IsFriendlyTag(tag, {});
+    };
     for (size_t i = 0; i < m_provinces.size();) {
         CProvince* province = map && m_provinces[i] > 0 ? map->GetMapProvince(m_provinces[i]) : nullptr;
         if (!province || !province->GetControllerTag().IsRebels() || !province->GetOwnerTag().IsValid()) {
             m_provinces.erase(m_provinces.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (IsFriendlyTag(province->GetOwnerTag())) handBack.push_back(province);
+        if (isFriendly(province->GetOwnerTag())) handBack.push_back(province);
         ++i;
     }
     const CKT7Date today = GetCurrentGameDate();

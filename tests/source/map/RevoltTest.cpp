@@ -696,11 +696,13 @@ namespace {
 // Culture rebels of VEL (ostran, as every province is) hold C (3) and A (1);
 // VEL's own culture is kelt, so VEL is no friend of theirs until it takes
 // ostran as its own. A second faction, of religion rebels risen in ORM's E,
-// comes first in the game's list; its army may stand in C.
+// comes first in the game's list; its army may stand in C. The faction's
+// own army may serve VEL as its friend, which makes VEL a friend too.
 struct SHandBackCase {
     const char* name;
     bool ownerFriendly;
     bool otherFactionInC;
+    bool armyServesOwner = false;
 };
 
 class RebelHandBack : public RebelFieldWorld, public ::testing::WithParamInterface<SHandBackCase> {};
@@ -723,27 +725,31 @@ TEST_P(RebelHandBack, AProvinceOfAFriendlyOwnerGoesBackToItAndLeavesTheList) {
     ASSERT_EQ(faction.GetProvinces(), (std::vector<int32_t>{3, 1}));
     if (c.otherFactionInC) FirstArmy(other).SetLocation(&P(3));
     if (c.ownerFriendly) Country("VEL").SetPrimaryCulture(Culture("ostran"));
-    ASSERT_EQ(faction.IsFriendlyTag(Tag("VEL")), c.ownerFriendly);
+    if (c.armyServesOwner) FirstArmy(faction).SetFriendTag(Tag("VEL"));
+    const bool friendly = c.ownerFriendly || c.armyServesOwner;
+    ASSERT_EQ(faction.IsFriendlyTag(Tag("VEL")), friendly);
 
     Game().SetCurrentDate(CKT7Date("1450.6.2"));
     faction.DailyUpdate();
-    const CCountryTag holder = c.ownerFriendly ? Tag("VEL") : Tag("REB");
+    const CCountryTag holder = friendly ? Tag("VEL") : Tag("REB");
     for (int32_t id : {3, 1}) {
         EXPECT_EQ(P(id).GetControllerTag(), holder) << id;
         EXPECT_EQ(CProvince::GetControllerChangeDate(P(id).GetHistory(), holder),
-                  CKT7Date(c.ownerFriendly ? "1450.6.2" : "1450.1.1"))
+                  CKT7Date(friendly ? "1450.6.2" : "1450.1.1"))
             << id;
     }
     // What the faction no longer holds leaves its list that day, whichever
     // faction's army stands in the province.
-    EXPECT_EQ(faction.GetProvinces(), c.ownerFriendly ? std::vector<int32_t>{} : (std::vector<int32_t>{3, 1}));
+    EXPECT_EQ(faction.GetProvinces(), friendly ? std::vector<int32_t>{} : (std::vector<int32_t>{3, 1}));
     EXPECT_TRUE(other.GetProvinces().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, RebelHandBack,
                          ::testing::Values(SHandBackCase{"HostileOwnerStaysTaken", false, false},
                                            SHandBackCase{"FriendlyOwner", true, false},
-                                           SHandBackCase{"FriendlyOwnerBesideAnotherFaction", true, true}),
+                                           SHandBackCase{"FriendlyOwnerBesideAnotherFaction", true, true},
+                                           SHandBackCase{"OwnerTheArmyServes", false, false, true},
+                                           SHandBackCase{"OwnerTheArmyServesBesideAnotherFaction", false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
