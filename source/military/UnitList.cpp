@@ -216,6 +216,10 @@ bool CUnit::IsHostileTo(const CUnit& other) const {
 
 bool CUnit::IsHostileToController(const CProvince& province) const {
     const CCountryTag& controller = province.GetControllerTag();
+    // Most armies stand in their own country's land: no rule below makes a
+    // unit hostile to its own country (no war is with oneself), and the
+    // look-ups they make change nothing.
+    if (GetOwner().GetIndex() == controller.GetIndex()) return false;
     if (GetFriendTag().IsValid() && GetFriendTag() == controller) return false;
     if (controller.IsRebels()) {
         if (const CRebelFaction* faction = FindRebelFactionInProvince(province)) {
