@@ -198,13 +198,15 @@ bool CUnit::CanSiege() const {
 bool CUnit::WouldFight(const CUnit& other) const {
     if (IsStranded() || other.IsStranded()) return false;
     if (this == &other || GetOwner().GetIndex() == other.GetOwner().GetIndex()) return false;
-    const std::shared_ptr<CCombat> battle = GetBattle();
-    const std::shared_ptr<CCombat> otherBattle = other.GetBattle();
-    if (battle && otherBattle && battle != otherBattle) return false;
+    // Every test only reads and each failing one answers no: the plain
+    // flags go before the battles, which are locked to be compared.
     if (IsRetreating() || other.IsRetreating()) return false;
     if (IsArmy() != other.IsArmy()) return false;
     const CProvince* location = GetLocation();
     if (!location || location->IsLand() != IsArmy()) return false;
+    const std::shared_ptr<CCombat> battle = GetBattle();
+    const std::shared_ptr<CCombat> otherBattle = other.GetBattle();
+    if (battle && otherBattle && battle != otherBattle) return false;
     return IsHostileTo(other);
 }
 
