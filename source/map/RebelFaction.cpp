@@ -314,26 +314,22 @@ void CRebelFaction::DailyUpdate() {
 
     // Provinces: lost ones leave the list; those whose owner the rebels
     // would join go back under that owner's control, which takes them off
-    // the list too.
-    // Whether an army is with the owner as a friend is asked of every
-    // province: the armies' friends are gathered once, when first asked
-    // (the walk changes no army), and looked for as HasUnitWithFriend looks.
+    // the list too. Whether the owner is a friend walks and looks up every
+    // army; the walk changes nothing the answer reads, and the provinces
+    // mostly share an owner: the answer for the last owner asked (the same
+    // tag, index and text) is given again.
     const CMap* map = GetMap();
     std::vector<CProvince*> handBack;
-    std::vector<CCountryTag> friends;
-    bool friendsKnown = false;
-    const auto isFriendly = [this, &friends, &friendsKnown](const CCountryTag& tag) {
-        if (tag.IsValid()) {
-            if (!friendsKnown) {
-                AnyArmy([&friends](const CArmy& army) {
-                    friends.push_back(army.GetFriendTag());
-                    return false;
-                });
-                friendsKnown = true;
-            }
-            if (std::find(friends.begin(), friends.end(), tag) != friends.end()) return true;
+    CCountryTag askedOwner;
+    bool asked = false;
+    bool askedFriendly = false;
+    const auto isFriendly = [this, &askedOwner, &asked, &askedFriendly](const CCountryTag& tag) {
+        if (!asked || tag.GetIndex() != askedOwner.GetIndex() || tag.GetTextView() != askedOwner.GetTextView()) {
+            askedOwner = tag;
+            askedFriendly = IsFriendlyTag(tag);
+            asked = true;
         }
-        return IsFriendlyTag(tag, {});
+        return askedFriendly;
     };
     for (size_t i = 0; i < m_provinces.size();) {
         CProvince* province = map && m_provinces[i] > 0 ? map->GetMapProvince(m_provinces[i]) : nullptr;

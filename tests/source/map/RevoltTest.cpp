@@ -744,6 +744,29 @@ TEST_P(RebelHandBack, AProvinceOfAFriendlyOwnerGoesBackToItAndLeavesTheList) {
     EXPECT_TRUE(other.GetProvinces().empty());
 }
 
+// Held provinces of two owners, in turn: only the friend's go back.
+TEST_F(RebelFieldWorld, OnlyTheProvincesOfAFriendlyOwnerGoBackWhenOwnersAlternate) {
+    Country("VEL").SetPrimaryCulture(Culture("kelt"));
+    Country("ORM").SetPrimaryCulture(Culture("kelt"));
+    const CRebelType& type = AddType("alternating_separatists", "area = culture defection = culture\r\n");
+    GetRebelManager().SpawnRebels(P(2), type, 1, CCountryTag());
+    ASSERT_EQ(Game().GetRebelFactions().size(), 1u);
+    CRebelFaction& faction = *Game().GetRebelFactions()[0];
+    for (int32_t id : {3, 4, 1, 5}) {
+        P(id).SetController(Tag("REB"), CKT7Date("1450.1.1"), true);
+        faction.OnSiegeWon(P(id));
+    }
+    ASSERT_EQ(faction.GetProvinces(), (std::vector<int32_t>{3, 4, 1, 5}));
+    FirstArmy(faction).SetFriendTag(Tag("ORM"));
+    Game().SetCurrentDate(CKT7Date("1450.6.2"));
+    faction.DailyUpdate();
+    EXPECT_EQ(P(3).GetControllerTag(), Tag("REB"));
+    EXPECT_EQ(P(4).GetControllerTag(), Tag("ORM"));
+    EXPECT_EQ(P(1).GetControllerTag(), Tag("REB"));
+    EXPECT_EQ(P(5).GetControllerTag(), Tag("ORM"));
+    EXPECT_EQ(faction.GetProvinces(), (std::vector<int32_t>{3, 1}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Owners, RebelHandBack,
                          ::testing::Values(SHandBackCase{"HostileOwnerStaysTaken", false, false},
                                            SHandBackCase{"FriendlyOwner", true, false},
