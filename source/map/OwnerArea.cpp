@@ -409,32 +409,20 @@ void UpdateOwnerAreaOfProvince(CProvince& province, const CCountryTag& newHolder
 }
 
 void RebuildOwnerAreas() {
-    // The old groups leave the list in one pass at the end: one by one, each
-    // was looked for in and erased from a list of thousands, and every change
-    // of a province's controller rebuilds them all. The list's order of what
-    // stays is kept; the set is sorted only to be searched.
-    std::vector<const CAreaGroup*> gone;
+    // Every change of a province's controller comes here. Only this makes
+    // groups, and each holds the one area it was made for, so dissolving a
+    // group and making a fresh one for its area gives what keeping it gives:
+    // the area keeps its group, and only an area without one gets a new one.
+    // The countries' lists of groups are made anew in the order of their
+    // areas, as before. The order of the groups in the list that owns them
+    // is never read (it only finds a group to free).
+    for (int32_t i = 0; i < GetCountryProvincesCount(); ++i) GetCountryProvincesAt(i).ClearAreaGroups();
     for (int32_t i = 0; i < GetCountryProvincesCount(); ++i) {
-        const std::vector<COwnerArea*> areas = GetCountryProvincesAt(i).GetOwnerAreas();
-        for (COwnerArea* area : areas) {
+        for (COwnerArea* area : GetCountryProvincesAt(i).GetOwnerAreas()) {
             if (CAreaGroup* group = area->GetGroup()) {
-                group->Clear();
-                gone.push_back(group);
+                GetCountryProvinces(area->GetTag()).AddAreaGroup(group);
+                continue;
             }
-        }
-        GetCountryProvincesAt(i).ClearAreaGroups();
-    }
-    if (!gone.empty()) {
-        std::sort(gone.begin(), gone.end());
-        auto& groups = Groups();
-        groups.erase(std::remove_if(groups.begin(), groups.end(),
-                                    [&gone](const auto& g) { return std::binary_search(gone.begin(), gone.end(), g.get()); }),
-                     groups.end());
-    }
-    for (int32_t i = 0; i < GetCountryProvincesCount(); ++i) {
-        const std::vector<COwnerArea*> areas = GetCountryProvincesAt(i).GetOwnerAreas();
-        for (COwnerArea* area : areas) {
-            if (area->GetGroup()) continue;
             Groups().push_back(std::make_unique<CAreaGroup>());
             Groups().back()->AddArea(area);
         }

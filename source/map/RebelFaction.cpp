@@ -314,16 +314,30 @@ void CRebelFaction::DailyUpdate() {
 
     // Provinces: lost ones leave the list; those whose owner the rebels
     // would join go back under that owner's control, which takes them off
-    // the list too.
+    // the list too. Whether the owner is a friend walks and looks up every
+    // army; the walk changes nothing the answer reads, and the provinces
+    // mostly share an owner: the answer for the last owner asked (the same
+    // tag, index and text) is given again.
     const CMap* map = GetMap();
     std::vector<CProvince*> handBack;
+    CCountryTag askedOwner;
+    bool asked = false;
+    bool askedFriendly = false;
+    const auto isFriendly = [this, &askedOwner, &asked, &askedFriendly](const CCountryTag& tag) {
+        if (!asked || tag.GetIndex() != askedOwner.GetIndex() || tag.GetTextView() != askedOwner.GetTextView()) {
+            askedOwner = tag;
+            askedFriendly = IsFriendlyTag(tag);
+            asked = true;
+        }
+        return askedFriendly;
+    };
     for (size_t i = 0; i < m_provinces.size();) {
         CProvince* province = map && m_provinces[i] > 0 ? map->GetMapProvince(m_provinces[i]) : nullptr;
         if (!province || !province->GetControllerTag().IsRebels() || !province->GetOwnerTag().IsValid()) {
             m_provinces.erase(m_provinces.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (IsFriendlyTag(province->GetOwnerTag())) handBack.push_back(province);
+        if (isFriendly(province->GetOwnerTag())) handBack.push_back(province);
         ++i;
     }
     const CKT7Date today = GetCurrentGameDate();

@@ -98,6 +98,12 @@ private:
 
     int32_t m_nextRebelId = 1;
     std::vector<SRebelRising> m_risings;
+    // The day of the month and the month of the date last asked for by the
+    // daily roll check (every country asks each day for the same date):
+    // a pure function of the date's count, found again when it differs.
+    uint64_t m_rollDateCount = UINT64_MAX;
+    int32_t m_rollDayOfMonth = 0;
+    int32_t m_rollMonth = 0;
 };
 
 CRebelManager& GetRebelManager();

@@ -132,7 +132,12 @@ void CRebelManager::DailyRevoltCheck(CCountry& country) {
     const CCountryTag& tag = country.GetTag();
     if (tag.IsSpecial() || country.GetNumOfProvinces() == 0) return;
     const CKT7Date& today = GetCurrentGameDate();
-    if (IsRevoltRollDay(tag.GetIndex(), today.GetDayOfMonth(), today.GetMonth())) RollRevolts(country, 0);
+    if (today.GetTimeCount() != m_rollDateCount) {
+        m_rollDateCount = today.GetTimeCount();
+        m_rollDayOfMonth = today.GetDayOfMonth();
+        m_rollMonth = today.GetMonth();
+    }
+    if (IsRevoltRollDay(tag.GetIndex(), m_rollDayOfMonth, m_rollMonth)) RollRevolts(country, 0);
 }
 
 void CRebelManager::RollRevolts(CCountry& country, int32_t extra) {

@@ -198,13 +198,15 @@ bool CUnit::CanSiege() const {
 bool CUnit::WouldFight(const CUnit& other) const {
     if (IsStranded() || other.IsStranded()) return false;
     if (this == &other || GetOwner().GetIndex() == other.GetOwner().GetIndex()) return false;
-    const std::shared_ptr<CCombat> battle = GetBattle();
-    const std::shared_ptr<CCombat> otherBattle = other.GetBattle();
-    if (battle && otherBattle && battle != otherBattle) return false;
+    // Every test only reads and each failing one answers no: the plain
+    // flags go before the battles, which are locked to be compared.
     if (IsRetreating() || other.IsRetreating()) return false;
     if (IsArmy() != other.IsArmy()) return false;
     const CProvince* location = GetLocation();
     if (!location || location->IsLand() != IsArmy()) return false;
+    const std::shared_ptr<CCombat> battle = GetBattle();
+    const std::shared_ptr<CCombat> otherBattle = other.GetBattle();
+    if (battle && otherBattle && battle != otherBattle) return false;
     return IsHostileTo(other);
 }
 
@@ -216,6 +218,10 @@ bool CUnit::IsHostileTo(const CUnit& other) const {
 
 bool CUnit::IsHostileToController(const CProvince& province) const {
     const CCountryTag& controller = province.GetControllerTag();
+    // Most armies stand in their own country's land: no rule below makes a
+    // unit hostile to its own country (no war is with oneself), and the
+    // look-ups they make change nothing.
+    if (GetOwner().GetIndex() == controller.GetIndex()) return false;
     if (GetFriendTag().IsValid() && GetFriendTag() == controller) return false;
     if (controller.IsRebels()) {
         if (const CRebelFaction* faction = FindRebelFactionInProvince(province)) {

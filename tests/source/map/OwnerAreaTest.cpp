@@ -164,6 +164,38 @@ TEST_F(OwnerAreaTest, AnAreaLeftEmptyIsDestroyedEverywhere) {
     EXPECT_EQ(GetAllOwnerAreas().size(), 1u);
 }
 
+TEST_F(OwnerAreaTest, EveryRebuildLeavesEachAreaAGroupOfItsOwnInItsCountrysAreaOrder) {
+    Own("VEL", {1, 2, 3, 4});
+    Own("ORM", {6});
+    BuildOwnerAreas();
+    const auto expectOneGroupPerArea = [this](const char* step) {
+        for (const char* tag : {"VEL", "ORM"}) {
+            const auto& areas = GetCountryProvinces(Tag(tag)).GetOwnerAreas();
+            const auto& groups = GetCountryProvinces(Tag(tag)).GetAreaGroups();
+            ASSERT_EQ(groups.size(), areas.size()) << step << " " << tag;
+            for (size_t k = 0; k < areas.size(); ++k) {
+                EXPECT_EQ(areas[k]->GetGroup(), groups[k]) << step << " " << tag << " " << k;
+                EXPECT_EQ(groups[k]->GetAreas(), std::vector<COwnerArea*>{areas[k]}) << step << " " << tag << " " << k;
+            }
+        }
+    };
+    RebuildOwnerAreas();
+    expectOneGroupPerArea("first");
+    // The taking splits VEL and gives ORM a second area; each change of
+    // controller rebuilds.
+    P(2).SetController(Tag("ORM"), m_view.date, true);
+    ASSERT_EQ(GetCountryProvinces(Tag("VEL")).GetOwnerAreas().size(), 2u);
+    ASSERT_EQ(GetCountryProvinces(Tag("ORM")).GetOwnerAreas().size(), 2u);
+    expectOneGroupPerArea("split");
+    P(5).SetController(Tag("ORM"), m_view.date, true);
+    expectOneGroupPerArea("merged");
+    P(2).SetController(Tag("VEL"), m_view.date, true);
+    ASSERT_EQ(GetCountryProvinces(Tag("VEL")).GetOwnerAreas().size(), 1u);
+    expectOneGroupPerArea("rejoined");
+    RebuildOwnerAreas();
+    expectOneGroupPerArea("again");
+}
+
 TEST_F(OwnerAreaTest, MainProvinceAndFreePortFollowThePort) {
     Own("VEL", {1, 2, 3});
     P(1).SetBaseTax(CFixedPoint(3000), false);

@@ -384,6 +384,32 @@ TEST_F(RevoltWorld, WithoutRiskNoProvinceEverRevolts) {
     EXPECT_FALSE(Game().GetRebelFactions().empty());
 }
 
+TEST_F(RevoltWorld, TheDailyCheckRollsOnTheCountrysOwnDayOfEachDateAsked) {
+    // Without risk nothing rises, but every province still draws: the draws
+    // show whether the roll ran. The dates alternate so that a day and month
+    // kept from an earlier date would roll on the wrong one.
+    for (int32_t id = 1; id <= 3; ++id) {
+        P(id).SetRevoltRisk(CFixedPoint(0), false);
+        P(id).SetCitySize(CFixedPoint(CProvince::kCitySize), false, false);
+    }
+    const int32_t index = Country("VEL").GetTag().GetIndex();
+    const auto drawsOn = [this](const char* date) {
+        Game().SetCurrentDate(CKT7Date(date));
+        const int32_t before = GameRandomDrawCount;
+        GetRebelManager().DailyRevoltCheck(Country("VEL"));
+        return GameRandomDrawCount - before;
+    };
+    const std::string january = "1450.1." + std::to_string(index % 31 + 1);
+    const std::string nextDay = "1450.1." + std::to_string((index + 1) % 31 + 1);
+    const std::string february = "1450.2." + std::to_string(index % 28 + 1);
+    EXPECT_EQ(drawsOn(nextDay.c_str()), 0);
+    EXPECT_EQ(drawsOn(january.c_str()), 3);
+    EXPECT_EQ(drawsOn(nextDay.c_str()), 0);
+    EXPECT_EQ(drawsOn(january.c_str()), 3);
+    EXPECT_EQ(drawsOn(february.c_str()), 3);
+    EXPECT_EQ(drawsOn(nextDay.c_str()), 0);
+}
+
 }  // namespace
 
 namespace {
@@ -670,11 +696,13 @@ namespace {
 // Culture rebels of VEL (ostran, as every province is) hold C (3) and A (1);
 // VEL's own culture is kelt, so VEL is no friend of theirs until it takes
 // ostran as its own. A second faction, of religion rebels risen in ORM's E,
-// comes first in the game's list; its army may stand in C.
+// comes first in the game's list; its army may stand in C. The faction's
+// own army may serve VEL as its friend, which makes VEL a friend too.
 struct SHandBackCase {
     const char* name;
     bool ownerFriendly;
     bool otherFactionInC;
+    bool armyServesOwner = false;
 };
 
 class RebelHandBack : public RebelFieldWorld, public ::testing::WithParamInterface<SHandBackCase> {};
@@ -697,27 +725,54 @@ TEST_P(RebelHandBack, AProvinceOfAFriendlyOwnerGoesBackToItAndLeavesTheList) {
     ASSERT_EQ(faction.GetProvinces(), (std::vector<int32_t>{3, 1}));
     if (c.otherFactionInC) FirstArmy(other).SetLocation(&P(3));
     if (c.ownerFriendly) Country("VEL").SetPrimaryCulture(Culture("ostran"));
-    ASSERT_EQ(faction.IsFriendlyTag(Tag("VEL")), c.ownerFriendly);
+    if (c.armyServesOwner) FirstArmy(faction).SetFriendTag(Tag("VEL"));
+    const bool friendly = c.ownerFriendly || c.armyServesOwner;
+    ASSERT_EQ(faction.IsFriendlyTag(Tag("VEL")), friendly);
 
     Game().SetCurrentDate(CKT7Date("1450.6.2"));
     faction.DailyUpdate();
-    const CCountryTag holder = c.ownerFriendly ? Tag("VEL") : Tag("REB");
+    const CCountryTag holder = friendly ? Tag("VEL") : Tag("REB");
     for (int32_t id : {3, 1}) {
         EXPECT_EQ(P(id).GetControllerTag(), holder) << id;
         EXPECT_EQ(CProvince::GetControllerChangeDate(P(id).GetHistory(), holder),
-                  CKT7Date(c.ownerFriendly ? "1450.6.2" : "1450.1.1"))
+                  CKT7Date(friendly ? "1450.6.2" : "1450.1.1"))
             << id;
     }
     // What the faction no longer holds leaves its list that day, whichever
     // faction's army stands in the province.
-    EXPECT_EQ(faction.GetProvinces(), c.ownerFriendly ? std::vector<int32_t>{} : (std::vector<int32_t>{3, 1}));
+    EXPECT_EQ(faction.GetProvinces(), friendly ? std::vector<int32_t>{} : (std::vector<int32_t>{3, 1}));
     EXPECT_TRUE(other.GetProvinces().empty());
+}
+
+// Held provinces of two owners, in turn: only the friend's go back.
+TEST_F(RebelFieldWorld, OnlyTheProvincesOfAFriendlyOwnerGoBackWhenOwnersAlternate) {
+    Country("VEL").SetPrimaryCulture(Culture("kelt"));
+    Country("ORM").SetPrimaryCulture(Culture("kelt"));
+    const CRebelType& type = AddType("alternating_separatists", "area = culture defection = culture\r\n");
+    GetRebelManager().SpawnRebels(P(2), type, 1, CCountryTag());
+    ASSERT_EQ(Game().GetRebelFactions().size(), 1u);
+    CRebelFaction& faction = *Game().GetRebelFactions()[0];
+    for (int32_t id : {3, 4, 1, 5}) {
+        P(id).SetController(Tag("REB"), CKT7Date("1450.1.1"), true);
+        faction.OnSiegeWon(P(id));
+    }
+    ASSERT_EQ(faction.GetProvinces(), (std::vector<int32_t>{3, 4, 1, 5}));
+    FirstArmy(faction).SetFriendTag(Tag("ORM"));
+    Game().SetCurrentDate(CKT7Date("1450.6.2"));
+    faction.DailyUpdate();
+    EXPECT_EQ(P(3).GetControllerTag(), Tag("REB"));
+    EXPECT_EQ(P(4).GetControllerTag(), Tag("ORM"));
+    EXPECT_EQ(P(1).GetControllerTag(), Tag("REB"));
+    EXPECT_EQ(P(5).GetControllerTag(), Tag("ORM"));
+    EXPECT_EQ(faction.GetProvinces(), (std::vector<int32_t>{3, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, RebelHandBack,
                          ::testing::Values(SHandBackCase{"HostileOwnerStaysTaken", false, false},
                                            SHandBackCase{"FriendlyOwner", true, false},
-                                           SHandBackCase{"FriendlyOwnerBesideAnotherFaction", true, true}),
+                                           SHandBackCase{"FriendlyOwnerBesideAnotherFaction", true, true},
+                                           SHandBackCase{"OwnerTheArmyServes", false, false, true},
+                                           SHandBackCase{"OwnerTheArmyServesBesideAnotherFaction", false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -620,6 +620,33 @@ TEST_F(UnitRulesTest, UnitsFightOnlyEnemiesOfTheirKindWhereTheyMayFight) {
     EXPECT_FALSE(side.AllWouldFight(nullptr));
 }
 
+// An army is hostile to the holder of the land it stands in only when at war
+// with it and not standing with it; never to its own country, whatever its
+// friend or the holder.
+TEST_F(UnitRulesTest, AnArmyIsHostileToTheHolderOnlyAtWarAndNeverToItsOwnCountry) {
+    Own("VEL", {1});
+    Own("ORM", {2, 3});
+    P(3).SetController(Tag("REB"), m_view.date, false);
+    SetAtWar(Tag("VEL"), Tag("ORM"), true);
+    struct SHostileCase {
+        const char* owner;
+        const char* friendTag;  // "" none
+        int32_t province;
+        bool hostile;
+    };
+    const SHostileCase cases[] = {
+        {"VEL", "", 1, false},    {"VEL", "ORM", 1, false}, {"VEL", "", 2, true},  {"VEL", "ORM", 2, false},
+        {"TAM", "", 2, false},    {"ORM", "", 1, true},     {"ORM", "", 2, false}, {"ORM", "VEL", 2, false},
+        {"VEL", "", 3, true},     {"REB", "", 3, false},    {"REB", "VEL", 3, false},
+    };
+    for (const SHostileCase& c : cases) {
+        CArmy& army = Make<CArmy>(c.owner, c.province, {m_pikemen});
+        if (*c.friendTag) army.SetFriendTag(Tag(c.friendTag));
+        EXPECT_EQ(army.IsHostileToController(P(c.province)), c.hostile)
+            << c.owner << " friend " << c.friendTag << " in " << c.province;
+    }
+}
+
 // A fleet blockades an enemy's port when out of battle and retreat, with
 // the blockade technology and a ship; never a port held by its friend.
 TEST_F(UnitRulesTest, BlockadesNeedTheTechnologyAndAnEnemyController) {
