@@ -15,6 +15,15 @@ public:
     static constexpr int32_t kStateSize = 624;
 
     CRandomGenerator() = default;
+    // A copy takes the 624 words only once they are laid out: until then
+    // they are written whole before anything reads them, and scopes (each
+    // with a generator) are copied for every scope key and walk a condition
+    // reads, most of them never drawn from.
+    CRandomGenerator(const CRandomGenerator& other) { CopyFrom(other); }
+    CRandomGenerator& operator=(const CRandomGenerator& other) {
+        if (this != &other) CopyFrom(other);
+        return *this;
+    }
 
     void Seed(int32_t seed);
     // Seeds with the low 32 bits of the calendar time in seconds.
@@ -33,6 +42,13 @@ public:
     void Skip(int32_t count);
 
 private:
+    void CopyFrom(const CRandomGenerator& other) {
+        if (other.m_stateSet) m_state = other.m_state;
+        m_index = other.m_index;
+        m_pendingSeed = other.m_pendingSeed;
+        m_seedPending = other.m_seedPending;
+        m_stateSet = other.m_stateSet;
+    }
     void InitState(int32_t seed);
     void Twist();
     // The state of a seed not yet laid out: many generators are seeded and

@@ -155,22 +155,27 @@ void CEventManager::DailyPass() {
     CEventScope scope(GetRandom(kEventRandomCaller));
     const CEventWorld* world = gEventWorld;
     if (!world) return;
+    // An entry without candidates tests nothing and draws nothing, and the
+    // scope it would be set to is set anew before the next test: it is passed
+    // over before the world is asked about it (most provinces have no owner).
     if (world->GetDayNumber() % 2 != 0) {
         const int32_t countries = world->GetCountryCount();
         for (int32_t index = 0; index < countries; ++index) {
-            if (!world->HoldsLand(index)) continue;
+            const std::vector<CEvent*>& candidates = GetCountryCandidates(index);
+            if (candidates.empty() || !world->HoldsLand(index)) continue;
             scope.SetCountry(world->GetCountryTag(index));
             scope.SetProvince(0);
-            TestCandidates(GetCountryCandidates(index), scope);
+            TestCandidates(candidates, scope);
         }
         return;
     }
     scope.SetCountry(CCountryTag());
     const int32_t provinces = world->GetProvinceCount();
     for (int32_t province = 0; province < provinces; ++province) {
-        if (!world->GetProvinceOwner(province).IsValid()) continue;
+        const std::vector<CEvent*>& candidates = GetProvinceCandidates(province);
+        if (candidates.empty() || !world->GetProvinceOwner(province).IsValid()) continue;
         scope.SetProvince(province);
-        TestCandidates(GetProvinceCandidates(province), scope);
+        TestCandidates(candidates, scope);
     }
 }
 

@@ -83,7 +83,7 @@ int32_t CMeanTimeToHappen::WeightedDays(CEventScope& scope) const {
     return value;
 }
 
-float CMeanTimeToHappen::FireProbability(CEventScope& scope, int32_t n) const {
+float CMeanTimeToHappen::WorkOutFireProbability(CEventScope& scope, int32_t n) const {
     float x = static_cast<float>(m_days);
     for (const auto& modifier : m_modifiers) {
         if (!modifier->Evaluate(scope)) continue;

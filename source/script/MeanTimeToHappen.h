@@ -59,7 +59,13 @@ public:
     // and in this order, since the result meets a synchronised draw:
     // 1 - 0.5^(n / x) with x the days scaled by the holding modifiers; 1.0
     // when x is not above 0.
-    float FireProbability(CEventScope& scope, int32_t n) const;
+    float FireProbability(CEventScope& scope, int32_t n) const {
+        // Most means have no modifier and are asked daily with the same span:
+        // the last answer stands then, as the full work would find.
+        if (m_modifiers.empty() && m_days > 0 && n == m_lastSpan && static_cast<float>(m_days) == m_lastDays)
+            return m_lastChance;
+        return WorkOutFireProbability(scope, n);
+    }
 
     // The tooltip lines of the modifiers: for each whose condition tree has a
     // line, the change in percent ("§G+50.0%§W : ", "§R-50.0%§W : ", a factor
@@ -71,6 +77,8 @@ protected:
     bool ReadCommonToken(CReader& reader, int32_t keyId);
 
 private:
+    float WorkOutFireProbability(CEventScope& scope, int32_t n) const;
+
     int32_t m_days = 1;
     std::vector<std::unique_ptr<CMTTHModifier>> m_modifiers;
     // The last chance worked out, with the days and test span it came from:

@@ -1,6 +1,7 @@
 #include "script/keywords/BlockTriggers.h"
 
 #include <memory>
+#include <optional>
 
 #include "ai/AIStrategy.h"
 #include "country/Country.h"
@@ -38,25 +39,54 @@ std::string IteratorHeadingWithCountry(int32_t line, const char* key, const CEve
 }
 
 class CAnyNeighborProvinceTrigger : public CIteratorTrigger {
+public:
+    // The neighbours are tested as they are found, without a list: the
+    // conditions change no owner, so each is found as the list would hold
+    // it, and the walk's scope is copied only once one is found.
+    bool Evaluate(CEventScope& scope) const override {
+        const std::vector<SNeighbor>* neighbors = FindNeighbors(scope);
+        if (!neighbors) return false;
+        std::optional<CEventScope> walk;
+        for (const SNeighbor& neighbor : *neighbors) {
+            if (!IsVisited(neighbor)) continue;
+            if (!walk) walk.emplace(scope);
+            walk->SetProvince(neighbor.id);
+            if (AllChildrenHold(*walk)) return true;
+        }
+        return false;
+    }
+
 protected:
     void GetProvinceCandidates(const CEventScope& scope, std::vector<int32_t>& out) const override {
-        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
-        const CProvinceTemplate* shape = province ? province->GetTemplate() : nullptr;
-        if (!shape) return;
-        for (const SNeighbor& neighbor : shape->GetNeighbors()) {
-            // Sea provinces and unowned land are never visited.
-            const CMapProvince* next = FindScriptProvince(neighbor.id);
-            if (next && next->GetOwnerTag().IsValid()) out.push_back(neighbor.id);
-        }
+        const std::vector<SNeighbor>* neighbors = FindNeighbors(scope);
+        if (!neighbors) return;
+        for (const SNeighbor& neighbor : *neighbors)
+            if (IsVisited(neighbor)) out.push_back(neighbor.id);
     }
     bool SetsCountry() const override { return false; }
     std::string GetHeading(CEventScope&) const override { return TriggerText(60, "NEIGHBOR_PROVINCE_STARTS") + ":\n"; }
+
+private:
+    static const std::vector<SNeighbor>* FindNeighbors(const CEventScope& scope) {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        const CProvinceTemplate* shape = province ? province->GetTemplate() : nullptr;
+        return shape ? &shape->GetNeighbors() : nullptr;
+    }
+    // Sea provinces and unowned land are never visited.
+    static bool IsVisited(const SNeighbor& neighbor) {
+        const CMapProvince* next = FindScriptProvince(neighbor.id);
+        return next && next->GetOwnerTag().IsValid();
+    }
 };
 
 class CAnyOwnedProvinceTrigger : public CIteratorTrigger {
 protected:
     void GetProvinceCandidates(const CEventScope& scope, std::vector<int32_t>& out) const override {
         if (const CCountry* country = IteratorScopeCountry(scope)) out = country->GetProvinces();
+    }
+    const std::vector<int32_t>* GetKeptProvinceCandidates(const CEventScope& scope) const override {
+        const CCountry* country = IteratorScopeCountry(scope);
+        return country ? &country->GetProvinces() : nullptr;
     }
     bool SetsCountry() const override { return false; }
     std::string GetHeading(CEventScope& scope) const override {
@@ -85,6 +115,10 @@ protected:
     void GetCountryCandidates(const CEventScope& scope, std::vector<CCountryTag>& out) const override {
         if (const CMapProvince* province = FindScriptProvince(scope.GetProvince())) out = province->GetCores();
     }
+    const std::vector<CCountryTag>* GetKeptCountryCandidates(const CEventScope& scope) const override {
+        const CMapProvince* province = FindScriptProvince(scope.GetProvince());
+        return province ? &province->GetCores() : nullptr;
+    }
     bool SetsCountry() const override { return true; }
     std::string GetHeading(CEventScope&) const override { return TriggerText(63, "ANY_CORE_STARTS") + ":\n"; }
 };
@@ -94,6 +128,9 @@ protected:
     void GetCountryCandidates(const CEventScope&, std::vector<CCountryTag>& out) const override {
         out = GetEmpire().GetElectors();
     }
+    const std::vector<CCountryTag>* GetKeptCountryCandidates(const CEventScope&) const override {
+        return &GetEmpire().GetElectors();
+    }
     bool SetsCountry() const override { return true; }
     std::string GetHeading(CEventScope&) const override { return TriggerText(64, "ANY_ELECTOR_STARTS") + ":\n"; }
 };
@@ -102,6 +139,10 @@ class CAnyNeighborCountryTrigger : public CIteratorTrigger {
 protected:
     void GetCountryCandidates(const CEventScope& scope, std::vector<CCountryTag>& out) const override {
         if (const CCountry* country = IteratorScopeCountry(scope)) out = country->GetNeighbors();
+    }
+    const std::vector<CCountryTag>* GetKeptCountryCandidates(const CEventScope& scope) const override {
+        const CCountry* country = IteratorScopeCountry(scope);
+        return country ? &country->GetNeighbors() : nullptr;
     }
     bool SetsCountry() const override { return true; }
     std::string GetHeading(CEventScope&) const override {
@@ -174,19 +215,32 @@ void CIteratorTrigger::GetProvinceCandidates(const CEventScope&, std::vector<int
 void CIteratorTrigger::GetCountryCandidates(const CEventScope&, std::vector<CCountryTag>&) const {}
 
 bool CIteratorTrigger::Evaluate(CEventScope& scope) const {
-    CEventScope walk(scope);
+    // The walk's copy of the scope (its generator's state too) is made only
+    // when there is a candidate to test in it.
     if (SetsCountry()) {
-        std::vector<CCountryTag> candidates;
-        GetCountryCandidates(scope, candidates);
-        for (const CCountryTag& candidate : candidates) {
+        std::vector<CCountryTag> made;
+        const std::vector<CCountryTag>* candidates = GetKeptCountryCandidates(scope);
+        if (!candidates) {
+            GetCountryCandidates(scope, made);
+            candidates = &made;
+        }
+        if (candidates->empty()) return false;
+        CEventScope walk(scope);
+        for (const CCountryTag& candidate : *candidates) {
             walk.SetCountry(candidate);
             if (AllChildrenHold(walk)) return true;
         }
         return false;
     }
-    std::vector<int32_t> candidates;
-    GetProvinceCandidates(scope, candidates);
-    for (const int32_t candidate : candidates) {
+    std::vector<int32_t> made;
+    const std::vector<int32_t>* candidates = GetKeptProvinceCandidates(scope);
+    if (!candidates) {
+        GetProvinceCandidates(scope, made);
+        candidates = &made;
+    }
+    if (candidates->empty()) return false;
+    CEventScope walk(scope);
+    for (const int32_t candidate : *candidates) {
         walk.SetProvince(candidate);
         if (AllChildrenHold(walk)) return true;
     }

@@ -24,6 +24,11 @@ protected:
     // The candidates of a scope, in their order: province ids, or country tags.
     virtual void GetProvinceCandidates(const CEventScope& scope, std::vector<int32_t>& out) const;
     virtual void GetCountryCandidates(const CEventScope& scope, std::vector<CCountryTag>& out) const;
+    // The same candidates where the game keeps them as a list already (null:
+    // none is kept, the walk asks for them above). A condition changes
+    // nothing, so the walk reads the kept list in place.
+    virtual const std::vector<int32_t>* GetKeptProvinceCandidates(const CEventScope&) const { return nullptr; }
+    virtual const std::vector<CCountryTag>* GetKeptCountryCandidates(const CEventScope&) const { return nullptr; }
     // True for the walks that set the copy's country (else its province).
     virtual bool SetsCountry() const = 0;
     // The heading of the tooltip: the text, and whether the scope country's

@@ -13,12 +13,6 @@
 #include "military/UnitList.h"
 #include "rules/Settings.h"
 
-const CMapProvince* FindScriptProvince(int32_t id) {
-    CMap* map = GetMap();
-    if (!map || id < 0 || id >= map->GetProvinceCount()) return nullptr;
-    return map->GetMapProvince(id);
-}
-
 CCountryTag CGameScriptWorld::GetProvinceOwner(int32_t province) const {
     const CMapProvince* found = FindScriptProvince(province);
     return found ? found->GetOwnerTag() : CCountryTag();

@@ -2,6 +2,9 @@
 // The scripts' view of the running game: owners, allies, capitals, the
 // emperor and the rest of what scope keys resolve to, read from the map, the
 // country table and the game state.
+#include <cstdint>
+
+#include "map/Map.h"
 #include "script/ScriptWorld.h"
 
 class CMapProvince;
@@ -25,5 +28,10 @@ public:
 
 // The live province of an id a script names (0: the table's entry 0, which
 // stands for none); null for an id outside the map (scripts name ids the map
-// may not have, which is no error of the map's).
-const CMapProvince* FindScriptProvince(int32_t id);
+// may not have, which is no error of the map's). Nearly every province
+// condition asks it, many times a day: read inline.
+inline const CMapProvince* FindScriptProvince(int32_t id) {
+    const CMap* map = GetMap();
+    if (!map || id < 0 || id >= map->GetProvinceCount()) return nullptr;
+    return map->GetMapProvince(id);
+}

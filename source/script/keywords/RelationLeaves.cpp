@@ -82,7 +82,9 @@ public:
 bool RelationLeafAllied(const CDiplomacyStatus& status) { return status.HasAlliance(); }
 bool RelationLeafTrading(const CDiplomacyStatus& status) { return status.HasTradeAgreement(); }
 bool RelationLeafRefusing(const CDiplomacyStatus& status) { return status.GetTradeRefusal(); }
-bool RelationLeafOverlord(const CDiplomacyStatus& status) { return status.IsOverlordOf(); }
+// A status without a dependency holds no vassal: most have none, and the
+// dependency's own test is not inline.
+bool RelationLeafOverlord(const CDiplomacyStatus& status) { return status.HasDependency() && status.IsOverlordOf(); }
 
 // "senior_union_with": the country leads a personal union over the named one.
 class CSeniorUnionWithTrigger : public CRelationTextLeaf {

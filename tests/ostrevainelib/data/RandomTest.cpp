@@ -154,6 +154,35 @@ TEST(RandomGeneratorTest, ASeedHoldsForCopiesAndLaterSeedsBeforeTheFirstDraw) {
     EXPECT_EQ(copy.Next(), expected[0]);
 }
 
+// A copy or an assignment draws what its source draws next, whatever either
+// had drawn: one never seeded, one seeded and not yet drawn from, and ones
+// part-way through their words, assigned over a generator whose own words are
+// laid out and differ.
+TEST(RandomGeneratorTest, CopiesAndAssignmentsDrawWhatTheSourceDraws) {
+    const struct {
+        const char* name;
+        bool seeded;
+        int32_t drawn;
+    } cases[] = {{"never seeded", false, 0}, {"seeded, not drawn", true, 0}, {"one drawn", true, 1},
+                 {"a whole twist drawn", true, 700}, {"never seeded, drawn", false, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRandomGenerator source;
+        if (c.seeded) source.Seed(321);
+        for (int32_t i = 0; i < c.drawn; ++i) source.Next();
+        CRandomGenerator copied(source);
+        CRandomGenerator assigned;
+        assigned.Seed(77);
+        for (int32_t i = 0; i < 5; ++i) assigned.Next();
+        assigned = source;
+        for (int i = 0; i < 700; ++i) {
+            const int32_t expected = source.Next();
+            ASSERT_EQ(copied.Next(), expected) << "copy's draw " << i;
+            ASSERT_EQ(assigned.Next(), expected) << "assigned draw " << i;
+        }
+    }
+}
+
 TEST(RandomGeneratorTest, SkipMovesLikeDrawing) {
     for (int32_t count : {0, 1, 623, 624, 625, 1300}) {
         CRandomGenerator drawn;
