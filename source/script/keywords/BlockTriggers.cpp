@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "ai/AIStrategy.h"
 #include "country/Country.h"
@@ -217,34 +218,27 @@ void CIteratorTrigger::GetCountryCandidates(const CEventScope&, std::vector<CCou
 bool CIteratorTrigger::Evaluate(CEventScope& scope) const {
     // The walk's copy of the scope (its generator's state too) is made only
     // when there is a candidate to test in it.
-    if (SetsCountry()) {
-        std::vector<CCountryTag> made;
-        const std::vector<CCountryTag>* candidates = GetKeptCountryCandidates(scope);
-        if (!candidates) {
-            GetCountryCandidates(scope, made);
-            candidates = &made;
+    const auto anyHolds = [this, &scope](const auto* kept, auto&& gather, auto&& place) {
+        std::remove_cv_t<std::remove_pointer_t<decltype(kept)>> made;
+        if (!kept) {
+            gather(made);
+            kept = &made;
         }
-        if (candidates->empty()) return false;
+        if (kept->empty()) return false;
         CEventScope walk(scope);
-        for (const CCountryTag& candidate : *candidates) {
-            walk.SetCountry(candidate);
+        for (const auto& candidate : *kept) {
+            place(walk, candidate);
             if (AllChildrenHold(walk)) return true;
         }
         return false;
-    }
-    std::vector<int32_t> made;
-    const std::vector<int32_t>* candidates = GetKeptProvinceCandidates(scope);
-    if (!candidates) {
-        GetProvinceCandidates(scope, made);
-        candidates = &made;
-    }
-    if (candidates->empty()) return false;
-    CEventScope walk(scope);
-    for (const int32_t candidate : *candidates) {
-        walk.SetProvince(candidate);
-        if (AllChildrenHold(walk)) return true;
-    }
-    return false;
+    };
+    if (SetsCountry())
+        return anyHolds(
+            GetKeptCountryCandidates(scope), [&](std::vector<CCountryTag>& out) { GetCountryCandidates(scope, out); },
+            [](CEventScope& walk, const CCountryTag& tag) { walk.SetCountry(tag); });
+    return anyHolds(
+        GetKeptProvinceCandidates(scope), [&](std::vector<int32_t>& out) { GetProvinceCandidates(scope, out); },
+        [](CEventScope& walk, int32_t id) { walk.SetProvince(id); });
 }
 
 std::string CIteratorTrigger::ConditionTreeText(CEventScope& scope, bool negated, int32_t depth) const {
